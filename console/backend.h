@@ -1,0 +1,37 @@
+#pragma once
+// The seam between the console and the platform: a real terminal behind it
+// in the game, a script in the tests. It is kept this narrow so that all the
+// game's behaviour is observable without a terminal.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+
+struct Input {
+    std::vector<std::string> keys;  // key texts: one character, or code 0 + scan code
+    bool interrupted = false;       // Ctrl+C, our Ctrl+Break
+    int terminatingSignal = 0;      // SIGTERM, SIGHUP, SIGQUIT: stop now
+};
+
+struct ClockTime {
+    int hours = 0, minutes = 0, seconds = 0;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Makes the terminal show `screen`. Called before every wait.
+    virtual void present(const Screen& screen) = 0;
+    // Blocks for at most `timeoutSeconds` (no value: without limit) until keys
+    // or a signal arrive; returns at once with whatever is already waiting.
+    virtual Input waitInput(std::optional<double> timeoutSeconds) = 0;
+    // Seconds on a clock that only goes forward.
+    virtual double monotonicSeconds() = 0;
+    virtual ClockTime localTime() = 0;
+    virtual void beep() = 0;
+    // Starts a tone and returns at once; the console does the waiting.
+    virtual void startTone(double hertz, double seconds) = 0;
+};

@@ -1,0 +1,215 @@
+#include "console/console.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+// Waits longer than this are waits without limit: the game's "wait for a key".
+constexpr double kUnlimited = 1e6;
+}  // namespace
+
+Console::Console(Backend& backend) : backend_(backend) {}
+
+void Console::setCursorVisible(bool visible) { screen_.cursorVisible = visible; }
+
+void Console::locate(std::optional<int> row, std::optional<int> column) {
+    if (row) screen_.cursorRow = std::clamp(*row, 1, kRows);
+    if (column) screen_.cursorColumn = std::clamp(*column, 1, kColumns);
+}
+
+void Console::setColor(int foreground, std::optional<int> background) {
+    foreground_ = foreground & 31;
+    if (background) background_ = *background & 15;
+}
+
+void Console::clearScreen() {
+    screen_.fill(Attribute::make(foreground_, background_, foreground_ >= 16));
+    screen_.cursorRow = 1;
+    screen_.cursorColumn = 1;
+}
+
+void Console::newLine() {
+    screen_.cursorColumn = 1;
+    if (screen_.cursorRow == kRows)
+        screen_.scrollUp(Attribute::make(foreground_, background_, foreground_ >= 16));
+    else
+        ++screen_.cursorRow;
+}
+
+// The column may stand at 81 after the last column was written: the wrap to
+// the next row happens only when another character follows.
+void Console::putGlyph(unsigned char glyph) {
+    if (screen_.cursorColumn > kColumns) newLine();
+    screen_.at(screen_.cursorRow, screen_.cursorColumn) =
+        Cell{glyph, Attribute::make(foreground_, background_, foreground_ >= 16)};
+    ++screen_.cursorColumn;
+}
+
+void Console::print(std::string_view text, bool endLine) {
+    for (char ch : text) putGlyph(static_cast<unsigned char>(ch));
+    if (endLine) newLine();
+}
+
+void Console::printNumber(float x, bool endLine) { print(numberText(x) + " ", endLine); }
+
+void Console::printUsing(std::string_view format, float x) { print(formatUsing(format, x)); }
+
+void Console::tab(int column) {
+    if (screen_.cursorColumn > column) newLine();
+    while (screen_.cursorColumn < column) putGlyph(' ');
+}
+
+void Console::spaces(int count) {
+    for (int i = 0; i < count; ++i) putGlyph(' ');
+}
+
+int Console::charAt(int row, int column) const { return screen_.at(row, column).glyph; }
+
+void Console::flush() { backend_.present(screen_); }
+
+void Console::pump(std::optional<double> timeout) {
+    flush();
+    if (timeout && *timeout > kUnlimited) timeout.reset();
+    Input input = backend_.waitInput(timeout);
+    for (auto& key : input.keys) queue_.push_back(std::move(key));
+    if (input.interrupted)
+        throw ProgramExit{ProgramExit::Kind::interrupted, 130, "*Interruzione*", 0};
+    if (input.terminatingSignal != 0)
+        throw ProgramExit{ProgramExit::Kind::signalled, 128 + input.terminatingSignal, "",
+                          input.terminatingSignal};
+}
+
+std::string Console::pollKey() {
+    if (pendingScanCode_) {
+        char scan = *pendingScanCode_;
+        pendingScanCode_.reset();
+        return std::string(1, scan);
+    }
+    if (queue_.empty()) pump(0.0);
+    if (queue_.empty()) return "";
+    std::string key = std::move(queue_.front());
+    queue_.pop_front();
+    return key;
+}
+
+std::string Console::readKey() {
+    while (!pendingScanCode_ && queue_.empty()) pump(std::nullopt);
+    return pollKey();
+}
+
+char Console::waitKey() {
+    if (pendingScanCode_) return pollKey()[0];
+    std::string key = readKey();
+    if (keys::isExtended(key)) {
+        pendingScanCode_ = key[1];
+        return '\0';
+    }
+    return key[0];
+}
+
+namespace {
+
+// What a reply means: the text between double quotes, or the trimmed text;
+// nothing when a comma makes it a list of answers we did not ask for.
+std::optional<std::string> parseReply(const std::string& typed) {
+    const auto first = typed.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string{};
+    const auto last = typed.find_last_not_of(' ');
+    std::string reply = typed.substr(first, last - first + 1);
+    if (reply.front() == '"') {
+        const auto close = reply.find('"', 1);
+        if (close == std::string::npos) return reply.substr(1);
+        if (reply.find_first_not_of(' ', close + 1) == std::string::npos)
+            return reply.substr(1, close - 1);
+        return std::nullopt;
+    }
+    if (reply.find(',') != std::string::npos) return std::nullopt;
+    return reply;
+}
+
+}  // namespace
+
+std::string Console::readLine(std::string_view prompt) {
+    const bool cursorWasVisible = screen_.cursorVisible;
+    for (;;) {
+        print(prompt);
+        print("? ");
+        std::string typed;
+        screen_.cursorVisible = true;
+        for (;;) {
+            const std::string key = readKey();
+            if (keys::isExtended(key)) continue;
+            const auto code = static_cast<unsigned char>(key[0]);
+            if (code == '\r') break;
+            if (code == '\b') {
+                if (typed.empty()) continue;
+                typed.pop_back();
+                --screen_.cursorColumn;
+                putGlyph(' ');
+                --screen_.cursorColumn;
+            } else if (code >= 32 && code != 127) {
+                typed += static_cast<char>(code);
+                putGlyph(code);
+            }
+        }
+        screen_.cursorVisible = cursorWasVisible;
+        newLine();
+        if (auto reply = parseReply(typed)) return *reply;
+        print("?Ricominciare da capo", true);
+    }
+}
+
+void Console::pause(int seconds) {
+    pump(0.0);  // keys typed before the pause began must not end it
+    const std::size_t queued = queue_.size();
+    const double deadline = backend_.monotonicSeconds() + seconds;
+    while (queue_.size() == queued) {
+        const double remaining = deadline - backend_.monotonicSeconds();
+        if (remaining <= 0) break;
+        pump(remaining);
+    }
+}
+
+void Console::delay(double seconds) {
+    const double deadline = backend_.monotonicSeconds() + seconds;
+    for (;;) {
+        const double remaining = deadline - backend_.monotonicSeconds();
+        if (remaining <= 0) break;
+        pump(remaining);
+    }
+}
+
+void Console::beep() {
+    flush();
+    backend_.beep();
+}
+
+void Console::playTone(double hertz, double soundSeconds, double silenceSeconds) {
+    flush();
+    backend_.startTone(hertz, soundSeconds);
+    delay(soundSeconds + silenceSeconds);
+}
+
+std::string Console::timeText() {
+    const ClockTime t = backend_.localTime();
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", t.hours % 100, t.minutes % 100,
+                  t.seconds % 100);
+    return buffer;
+}
+
+void Console::seedRandom(float seed) { generator_.seed(static_cast<std::uint32_t>(seed)); }
+
+float Console::random() {
+    if (!injected_.empty()) {
+        const float value = injected_.front();
+        injected_.pop_front();
+        return value;
+    }
+    // 24 random bits fill a float's mantissa exactly, so 1.0 can never come out.
+    return static_cast<float>(generator_() >> 8) * (1.0f / 16777216.0f);
+}
+
+void Console::fatalError(std::string_view message) {
+    throw ProgramExit{ProgramExit::Kind::fatal, 1, std::string(message), 0};
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Every way out of the program unwinds to one place as this record: the
+// orderly end, a fatal error, Ctrl+C, or a signal asking the program to stop.
+
+#include <string>
+
+struct ProgramExit {
+    enum class Kind { orderly, fatal, interrupted, signalled };
+    Kind kind = Kind::orderly;
+    int status = 0;       // the process's exit status
+    std::string message;  // shown on standard error once the terminal is restored
+    int signal = 0;       // for `signalled`: the signal to re-raise
+};

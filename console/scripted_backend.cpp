@@ -1,0 +1,56 @@
+#include "console/scripted_backend.h"
+
+#include <algorithm>
+#include <cmath>
+
+void ScriptedBackend::add(Event event) {
+    auto later = std::upper_bound(script_.begin(), script_.end(), event.at,
+                                  [](double at, const Event& e) { return at < e.at; });
+    script_.insert(later, std::move(event));
+}
+
+void ScriptedBackend::schedule(double at, std::vector<std::string> keys) {
+    add({at, Input{std::move(keys), false, 0}});
+}
+
+void ScriptedBackend::scheduleInterrupt(double at) { add({at, Input{{}, true, 0}}); }
+
+void ScriptedBackend::scheduleSignal(double at, int signal) { add({at, Input{{}, false, signal}}); }
+
+void ScriptedBackend::present(const Screen& screen) {
+    shown_ = screen;
+    ++presents_;
+}
+
+Input ScriptedBackend::takeDue() {
+    Input due;
+    while (!script_.empty() && script_.front().at <= clock_) {
+        Input& next = script_.front().input;
+        for (auto& key : next.keys) due.keys.push_back(std::move(key));
+        due.interrupted = due.interrupted || next.interrupted;
+        if (next.terminatingSignal) due.terminatingSignal = next.terminatingSignal;
+        script_.pop_front();
+    }
+    return due;
+}
+
+Input ScriptedBackend::waitInput(std::optional<double> timeoutSeconds) {
+    if (!script_.empty() && script_.front().at <= clock_) return takeDue();
+    if (script_.empty() && !timeoutSeconds) {
+        if (onIdle) onIdle();
+        if (script_.empty()) throw ScriptExhausted{};
+    }
+    if (script_.empty() || (timeoutSeconds && clock_ + *timeoutSeconds < script_.front().at)) {
+        clock_ += timeoutSeconds.value_or(0);
+        return {};
+    }
+    clock_ = std::max(clock_, script_.front().at);
+    return takeDue();
+}
+
+ClockTime ScriptedBackend::localTime() {
+    const long total = startTime.hours * 3600L + startTime.minutes * 60L + startTime.seconds +
+                       static_cast<long>(std::floor(clock_));
+    return ClockTime{static_cast<int>(total / 3600 % 24), static_cast<int>(total / 60 % 60),
+                     static_cast<int>(total % 60)};
+}

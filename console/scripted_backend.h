@@ -1,0 +1,60 @@
+#pragma once
+// The backend of the tests: keys come from a script at given moments of a
+// virtual clock, every wait passes at once, beeps and tones are recorded.
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/backend.h"
+
+// Thrown out of a wait without limit when the script has nothing more to give.
+struct ScriptExhausted {};
+
+class ScriptedBackend : public Backend {
+public:
+    struct Tone {
+        double at, hertz, seconds;
+    };
+
+    // Keys that arrive at virtual time `at` (seconds since the start).
+    void schedule(double at, std::vector<std::string> keys);
+    void scheduleInterrupt(double at);
+    void scheduleSignal(double at, int signal);
+    bool hasScheduled() const { return !script_.empty(); }
+    double now() const { return clock_; }
+
+    // Called when the program waits without limit and nothing is scheduled;
+    // it may schedule more. If it does not, the wait throws ScriptExhausted.
+    std::function<void()> onIdle;
+
+    int beeps() const { return beeps_; }
+    const std::vector<Tone>& tones() const { return tones_; }
+    // What the terminal would show now, and how often it was asked to.
+    const Screen& shown() const { return shown_; }
+    int presents() const { return presents_; }
+    ClockTime startTime{12, 0, 0};
+
+    void present(const Screen& screen) override;
+    Input waitInput(std::optional<double> timeoutSeconds) override;
+    double monotonicSeconds() override { return clock_; }
+    ClockTime localTime() override;
+    void beep() override { ++beeps_; }
+    void startTone(double hertz, double seconds) override { tones_.push_back({clock_, hertz, seconds}); }
+
+private:
+    struct Event {
+        double at;
+        Input input;
+    };
+    void add(Event event);
+    Input takeDue();
+
+    std::deque<Event> script_;  // kept in order of time
+    double clock_ = 0;
+    int beeps_ = 0;
+    int presents_ = 0;
+    std::vector<Tone> tones_;
+    Screen shown_;
+};

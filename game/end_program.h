@@ -1,0 +1,8 @@
+#pragma once
+// The orderly end, reached with End on the start screen or in any field. It
+// unwinds to the program's one way out, which closes the ranking file, clears
+// the screen and restores the terminal, so no caller can forget a step.
+
+#include "console/program_exit.h"
+
+[[noreturn]] inline void endProgram() { throw ProgramExit{ProgramExit::Kind::orderly, 0, "", 0}; }

@@ -1,0 +1,129 @@
+#include "game/field_editor.h"
+
+#include <string_view>
+
+#include "game/end_program.h"
+
+namespace {
+
+constexpr std::string_view kNumericCharacters = " .0123456789";
+
+class FieldEditor {
+public:
+    FieldEditor(Console& console, FieldRequest& request)
+        : console_(console), request_(request), width_(static_cast<int>(request.limitText.size())) {}
+
+    void run() {
+        open();
+        for (;;) {
+            console_.locate(request_.fieldRow, request_.fieldColumn + cursorPos_ - 1);
+            console_.setCursorVisible(true);
+            if (handle(console_.readKey()) && passesExitCheck()) break;
+        }
+        finish();
+    }
+
+private:
+    // Prints the contents up to their last visible character; the rest as filler.
+    void open() {
+        int last = 0;
+        for (int i = width_; i >= 1; --i) {
+            const auto code = static_cast<unsigned char>(request_.fieldText[i - 1]);
+            if (code >= 33 && code <= 126) {
+                last = i;
+                break;
+            }
+        }
+        drawFrom(last);
+    }
+
+    // Positions 1..shown as they are, the rest as filler.
+    void drawFrom(int shown) {
+        console_.setCursorVisible(false);
+        console_.locate(request_.fieldRow, request_.fieldColumn);
+        console_.setColor(15, 0);
+        console_.print(std::string_view(request_.fieldText).substr(0, shown));
+        console_.print(std::string(width_ - shown, static_cast<char>(kFiller)));
+    }
+
+    // True when the key leaves the field (before the exit check).
+    bool handle(const std::string& key) {
+        if (keys::isExtended(key)) {
+            switch (keys::scanCode(key)) {
+                case 79: endProgram();
+                case 75:
+                    if (cursorPos_ > 1) --cursorPos_;
+                    return false;
+                case 77:
+                    if (cursorPos_ < width_ &&
+                        console_.charAt(request_.fieldRow, request_.fieldColumn + cursorPos_ - 1) != kFiller)
+                        ++cursorPos_;
+                    return false;
+                case 15: request_.exitCode = exit_codes::shiftTab; return true;
+                default: console_.beep(); return false;
+            }
+        }
+        const char ch = key[0];
+        switch (ch) {
+            case '\r': request_.exitCode = exit_codes::enter; return true;
+            case '\t': request_.exitCode = exit_codes::tab; return true;
+            case '\b':
+                for (int i = cursorPos_; i <= width_; ++i) request_.fieldText[i - 1] = ' ';
+                drawFrom(cursorPos_ - 1);
+                return false;
+            default: break;
+        }
+        if (!accepts(ch)) {
+            console_.beep();
+            return false;
+        }
+        request_.fieldText[cursorPos_ - 1] = ch;
+        console_.setCursorVisible(false);
+        console_.setColor(15, 0);
+        console_.print(std::string(1, ch));
+        if (cursorPos_ < width_) ++cursorPos_;
+        return false;
+    }
+
+    bool accepts(char ch) const {
+        if (request_.fieldMode == 2) {
+            const auto code = static_cast<unsigned char>(ch);
+            return code >= 32 && code <= 126;
+        }
+        if (ch == '.' && request_.fieldText.find('.') != std::string::npos) return false;
+        return kNumericCharacters.find(ch) != std::string_view::npos;
+    }
+
+    // A numeric value above the limit keeps the user in the field; an accepted
+    // one is written back in its plain form, right-aligned.
+    bool passesExitCheck() {
+        if (request_.fieldMode == 2) return true;
+        const float value = valueOf(request_.fieldText);
+        if (value > valueOf(request_.limitText)) {
+            console_.beep();
+            return false;
+        }
+        if (value == 0 && request_.fieldText.find('0') == std::string::npos) return true;
+        const std::string plain = numberText(value).substr(1);
+        if (plain.size() <= static_cast<std::size_t>(width_))
+            request_.fieldText = std::string(width_ - plain.size(), ' ') + plain;
+        return true;
+    }
+
+    void finish() {
+        console_.setCursorVisible(false);
+        console_.locate(request_.fieldRow, request_.fieldColumn);
+        console_.setColor(15, 0);
+        console_.print(request_.fieldText);
+        console_.setColor(10, 0);
+    }
+
+    Console& console_;
+    FieldRequest& request_;
+    const int width_;
+    int cursorPos_ = 1;
+};
+
+}  // namespace
+
+void editField(Console& console, FieldRequest& request) { FieldEditor(console, request).run(); }

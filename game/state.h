@@ -1,0 +1,62 @@
+#pragma once
+// The one record of the whole run. Every procedure of the game reads and
+// writes its members directly; texts are code page 437 byte strings.
+
+#include <filesystem>
+#include <string>
+
+#include "game/one_based.h"
+
+inline constexpr int kMaxPlayers = 6;
+inline constexpr int kCategories = 13;
+inline constexpr int kDice = 5;
+inline constexpr int kRanks = 10;
+
+// One typed answer: where the field is, what it may hold, what came back.
+struct FieldRequest {
+    int fieldRow = 1;
+    int fieldColumn = 1;
+    std::string limitText;  // its length is the width; in a numeric field, its value the maximum
+    int fieldMode = 1;      // 2 text, anything else numeric
+    std::string fieldText;  // in: initial contents; out: final contents
+    int exitCode = 0;       // 1 Shift+Tab, 6 Enter, 7 Tab
+};
+
+namespace exit_codes {
+inline constexpr int shiftTab = 1;
+inline constexpr int enter = 6;
+inline constexpr int tab = 7;
+}  // namespace exit_codes
+
+struct RankingEntry {
+    std::string entryName;  // up to 10 characters; as loaded, all 10 bytes
+    std::string scoreText;  // exactly 3 characters, or 3 zero bytes for a record never written
+    std::string marker;     // the diamond for entries of the latest merge; never stored
+    friend bool operator==(const RankingEntry&, const RankingEntry&) = default;
+};
+
+using RankingTable = OneBased<RankingEntry, kRanks>;
+// Cell (p, c): the label of category c while player p has not scored it, else usedMark.
+using ScoreSheet = OneBased<OneBased<std::string, kCategories>, kMaxPlayers>;
+using DiceSet = OneBased<int, kDice>;
+
+struct GameState {
+    std::string rankingFileName;
+    std::string scoreFormat;
+    // Where the ranking files live: the working directory, or a test's own.
+    std::filesystem::path rankingDirectory = ".";
+    int rankingFd = -1;  // open from loadRanking to the end of the program
+    RankingTable ranking;
+
+    ScoreSheet scoreSheet;
+    OneBased<int, kMaxPlayers> partialTotal;
+    OneBased<int, kMaxPlayers> upperDifference;
+    int playerCount = 0;
+    OneBased<std::string, kMaxPlayers> playerNames;
+    int currentPlayer = 1;
+    int turnsPlayed = 0;
+    int throwsMade = 0;
+    int chosenCategory = 0;
+    DiceSet dice;
+    FieldRequest field;
+};

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a build needs, and only those that are missing.
+# Usage: scripts/setup.sh play|test
+set -euo pipefail
+
+packages=(cmake g++ make)
+if [ "${1:-play}" = test ]; then
+    packages+=(libgtest-dev libgmock-dev pkg-config libvterm-dev libbenchmark-dev util-linux)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "Mancano dei pacchetti Debian: ${missing[*]}" >&2
+    echo "Installali con: sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq "${missing[@]}"

@@ -1,0 +1,178 @@
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include "console/scripted_backend.h"
+#include "support/driver.h"
+
+namespace {
+
+struct ConsoleFixture : ::testing::Test {
+    ScriptedBackend backend;
+    Console console{backend};
+};
+
+}  // namespace
+
+TEST_F(ConsoleFixture, PrintPlacesCharactersAndWrapsAfterColumn80) {
+    console.setColor(14, 9);
+    console.locate(3, 79);
+    console.print("abc");
+    EXPECT_EQ(console.screen().text(3, 79, 2), "ab");
+    EXPECT_EQ(console.charAt(4, 1), 'c');
+    const Cell& cell = console.screen().at(3, 79);
+    EXPECT_EQ(cell.attribute, Attribute::make(14, 1, false));  // background 9 shows blue
+}
+
+TEST_F(ConsoleFixture, WritingTheLastColumnDoesNotMoveToTheNextRowYet) {
+    console.locate(25, 78);
+    console.print("xyz");
+    EXPECT_EQ(console.screen().text(25, 78, 3), "xyz");
+    EXPECT_EQ(console.screen().row(1)[0], ' ');  // nothing scrolled
+    console.locate(5, 1);
+    console.print("end", true);
+    EXPECT_EQ(console.screen().cursorRow, 6);
+    EXPECT_EQ(console.screen().cursorColumn, 1);
+}
+
+TEST_F(ConsoleFixture, NumbersPrintWithTheirBlanks) {
+    console.locate(1, 1);
+    console.printNumber(5);
+    console.printNumber(-3);
+    console.printUsing("+##", 0);
+    EXPECT_EQ(console.screen().text(1, 1, 9), " 5 -3  +0");
+}
+
+TEST_F(ConsoleFixture, ClearTakesTheCurrentColoursAndBlinkOnlyFromTheForeground) {
+    console.setColor(14, 9);
+    console.clearScreen();
+    EXPECT_EQ(console.screen().at(25, 80).attribute, Attribute::make(14, 1, false));
+    console.setColor(31, 12);
+    console.locate(2, 2);
+    console.print("*");
+    EXPECT_EQ(console.screen().at(2, 2).attribute, Attribute::make(15, 4, true));
+}
+
+TEST_F(ConsoleFixture, TabBlanksUpToTheColumnOrStartsTheNextRow) {
+    console.locate(12, 12);
+    console.print("ooo");
+    console.locate(12, 12);
+    console.tab(78);
+    EXPECT_EQ(console.screen().cursorColumn, 78);
+    EXPECT_EQ(console.screen().text(12, 12, 3), "   ");
+    console.locate(12, 79);
+    console.tab(5);
+    EXPECT_EQ(console.screen().cursorRow, 13);
+    EXPECT_EQ(console.screen().cursorColumn, 5);
+}
+
+TEST_F(ConsoleFixture, PauseEndsOnANewKeyAndLeavesItQueued) {
+    backend.schedule(0.4, {"x"});
+    console.pause(1);
+    EXPECT_DOUBLE_EQ(backend.now(), 0.4);
+    EXPECT_EQ(console.pollKey(), "x");
+    EXPECT_EQ(console.pollKey(), "");
+}
+
+TEST_F(ConsoleFixture, AKeyTypedBeforeThePauseDoesNotShortenIt) {
+    backend.schedule(0, {"a"});
+    console.pause(1);
+    EXPECT_DOUBLE_EQ(backend.now(), 1.0);
+    backend.schedule(1.2, {"b"});
+    console.pause(1);  // "b" ends this one
+    EXPECT_DOUBLE_EQ(backend.now(), 1.2);
+    EXPECT_EQ(console.pollKey(), "a");
+    EXPECT_EQ(console.pollKey(), "b");
+}
+
+TEST_F(ConsoleFixture, WaitKeyReturnsExtendedKeysInTwoHalves) {
+    backend.schedule(0, {keys::end, "q"});
+    EXPECT_EQ(console.waitKey(), '\0');
+    EXPECT_EQ(console.waitKey(), 79);
+    EXPECT_EQ(console.waitKey(), 'q');
+}
+
+TEST_F(ConsoleFixture, WaitsShowTheScreenFirst) {
+    console.locate(1, 1);
+    console.print("visible");
+    backend.schedule(0, {"k"});
+    console.readKey();
+    EXPECT_EQ(backend.shown().text(1, 1, 7), "visible");
+}
+
+TEST_F(ConsoleFixture, RandomIsInTheUnitIntervalAndRepeatsForASeed) {
+    console.seedRandom(42);
+    std::vector<float> first;
+    for (int i = 0; i < 1000; ++i) {
+        const float r = console.random();
+        ASSERT_GE(r, 0.0f);
+        ASSERT_LT(r, 1.0f);
+        first.push_back(r);
+    }
+    console.seedRandom(42);
+    for (float r : first) ASSERT_EQ(console.random(), r);
+    console.injectRandom({0.25f});
+    EXPECT_EQ(console.random(), 0.25f);
+}
+
+TEST_F(ConsoleFixture, TimeTextFollowsTheClock) {
+    backend.startTime = {9, 59, 58};
+    EXPECT_EQ(console.timeText(), "09:59:58");
+    console.delay(3.5);
+    EXPECT_EQ(console.timeText(), "10:00:01");
+}
+
+TEST_F(ConsoleFixture, InterruptEndsAnyWaitWithItsMessage) {
+    backend.scheduleInterrupt(2);
+    try {
+        console.waitForKeyPress();
+        FAIL() << "no interrupt";
+    } catch (const ProgramExit& exit) {
+        EXPECT_EQ(exit.kind, ProgramExit::Kind::interrupted);
+        EXPECT_EQ(exit.message, "*Interruzione*");
+        EXPECT_NE(exit.status, 0);
+    }
+}
+
+TEST_F(ConsoleFixture, FatalErrorCarriesItsMessage) {
+    try {
+        console.fatalError("Disco pieno");
+    } catch (const ProgramExit& exit) {
+        EXPECT_EQ(exit.kind, ProgramExit::Kind::fatal);
+        EXPECT_EQ(exit.message, "Disco pieno");
+        EXPECT_NE(exit.status, 0);
+    }
+}
+
+// readLine through the driver, so the reply can be typed in steps.
+TEST(ReadLine, EchoesTrimsAndTakesQuotedReplies) {
+    std::vector<std::string> replies;
+    Driver d([&](GameState&, Console& c) {
+        c.locate(14, 1);
+        for (int i = 0; i < 3; ++i) replies.push_back(c.readLine(""));
+    });
+    d.typeAfter(0, "  1 ");  // typed ahead, before anything asked
+    d.start();
+    EXPECT_EQ(d.text(14, 1, 6), "?   1 ");
+    d.type("\rx\by\r");
+    d.type("\"a, b\"\r");
+    ASSERT_EQ(replies.size(), 3u);
+    EXPECT_EQ(replies[0], "1");
+    EXPECT_EQ(replies[1], "y");
+    EXPECT_EQ(replies[2], "a, b");
+    EXPECT_EQ(d.text(15, 1, 3), "? y");
+}
+
+TEST(ReadLine, ACommaAsksAgainFromTheStart) {
+    std::string reply;
+    Driver d([&](GameState&, Console& c) {
+        c.locate(14, 1);
+        reply = c.readLine("");
+    });
+    d.start();
+    d.type("1,2\r");
+    EXPECT_EQ(d.text(15, 1, 21), "?Ricominciare da capo");
+    EXPECT_EQ(d.text(16, 1, 2), "? ");
+    d.type("2\r");
+    EXPECT_EQ(reply, "2");
+}

@@ -1,0 +1,4 @@
+#include "play/game.h"
+
+// Placeholder until the turns exist.
+void playGame(GameState&, Console&) {}

@@ -147,12 +147,20 @@ TEST(OnePlayerGame, SixtyTwoMissesTheBonus) {
 
 TEST(ThreePlayerGame, ATieForTheWinHighlightsBothWinners) {
     Driver d(wholeGame());
-    queueDice(d, inRotation({kMissedGame, kBonusGame, kBonusGame}, 2));
+    const std::vector<ScriptedTurn> order = inRotation({kMissedGame, kBonusGame, kBonusGame}, 2);
+    // The first turn reaches its dice in all three throws, so that its
+    // answers are still on screen when the turn ends.
+    d.nextDice({1, 1, 4, 2, 4});
+    d.nextDice({1});
+    d.nextDice({3});
+    queueDice(d, {order.begin() + 1, order.end()});
     d.start();
     enterPlayerNames(d, {"ANNA", "BRUNO", "CARLA"});
     EXPECT_EQ(d.text(25, 20, 1), "1");  // the first proposal
 
-    playScriptedTurn(d, kBonusGame[0], "2\r");  // player 2 takes the first turn
+    d.type("2\r");  // player 2 takes the first turn
+    d.type("3\r5\r01\r");
+    EXPECT_EQ(d.state().throwsMade, 3);
     EXPECT_EQ(d.text(6, 27, 3), "  3");
     EXPECT_EQ(d.text(25, 20, 1), "3");
     EXPECT_EQ(d.screen().cursorRow, 25);
@@ -165,8 +173,7 @@ TEST(ThreePlayerGame, ATieForTheWinHighlightsBothWinners) {
     EXPECT_EQ(d.text(6, 1, 11), " 1         ");
     d.type("\r1\r");
 
-    const std::vector<ScriptedTurn> rest = inRotation({kMissedGame, kBonusGame, kBonusGame}, 2);
-    for (std::size_t t = 2; t < rest.size(); ++t) playScriptedTurn(d, rest[t], "\r");
+    for (std::size_t t = 2; t < order.size(); ++t) playScriptedTurn(d, order[t], "\r");
     ASSERT_FALSE(d.finished());
     EXPECT_EQ(d.text(20, 16, 3), "241");
     expectColours(d, 20, 16, 3, 10, 1, false);

@@ -61,6 +61,9 @@ TEST(ScoreCategory, EarnsThePointsOfEveryRule) {
         {{1, 1, 2, 2, 3}, FULL, 0},
         {{1, 1, 2, 2, 3}, DCOPPIA, 9},
         {{1, 1, 2, 2, 3}, 1, 2},
+        // Three alike with two odd dice, or five different faces: no full house.
+        {{3, 3, 3, 1, 2}, FULL, 0},
+        {{1, 2, 3, 4, 6}, FULL, 0},
         // A run of five also counts as a run of four.
         {{6, 2, 5, 3, 4}, MINIMA, 25},
         {{6, 2, 5, 3, 4}, MASSIMA, 40},

@@ -60,6 +60,18 @@ TEST(ThrowDie, DrawsAgainOnZeroAndMapsSevenths) {
     }
 }
 
+TEST(ShowDice, EachDieIsOnScreenBeforeTheNextIsDrawn) {
+    ScriptedBackend backend;
+    Console console{backend};
+    GameState state;
+    for (int k = 1; k <= 5; ++k) state.dice[k] = k;
+    const int presentsBefore = backend.presents();
+    showDice(state, console);
+    EXPECT_GE(backend.presents() - presentsBefore, 5);
+    EXPECT_GT(backend.now(), 0.0);
+    EXPECT_LT(backend.now(), 0.5);  // a glance, not a wait
+}
+
 TEST(PlayTurn, TheFirstThrowIsShownAndTheLabelsAreThoseOfThePlayer) {
     Driver d(oneTurn(1, [](GameState& s) { s.scoreSheet[1][9] = usedMark; }));
     d.nextDice({1, 2, 3, 4, 6});

@@ -1,0 +1,63 @@
+#include "play/players.h"
+
+#include "console/numbers.h"
+#include "game/field_editor.h"
+
+namespace {
+
+void askPlayerCount(GameState& state, Console& console) {
+    console.setColor(12, 0);
+    console.locate(4, 3);
+    console.print("Quanti giocatori? ( Max 6) : ");
+
+    FieldRequest& field = state.field;
+    field = FieldRequest{4, 32, "6", 1, " ", 0};
+    for (;;) {
+        editField(console, field);
+        // The editor already refused anything above 6; nobody is not a count.
+        const float count = valueOf(field.fieldText);
+        if (count != 0) {
+            state.playerCount = roundHalfEven(count);
+            return;
+        }
+        console.beep();
+    }
+}
+
+void askName(GameState& state, Console& console, int player) {
+    const int row = 2 * player + 5;
+    console.setColor(11, 0);
+    console.locate(row, 3);
+    console.print("GIOCATORE n.");
+    console.printNumber(static_cast<float>(player));
+    console.print(":");
+
+    FieldRequest& field = state.field;
+    field = FieldRequest{row, 20, "9999999999", 2, std::string(10, ' '), 0};
+    for (;;) {
+        editField(console, field);
+        const auto last = field.fieldText.find_last_not_of(' ');
+        if (last != std::string::npos) {
+            // Leading blanks are the player's own choice and stay in the name.
+            state.playerNames[player] = field.fieldText.substr(0, last + 1);
+            return;
+        }
+        console.beep();
+    }
+}
+
+}  // namespace
+
+void enterPlayers(GameState& state, Console& console) {
+    // The start screen's question has already been erased in black; paint it
+    // back to the blue of the rest of that screen.
+    console.locate(12, 12);
+    console.setColor(9, 9);
+    console.spaces(66);
+
+    askPlayerCount(state, console);
+    for (int player = 1; player <= state.playerCount; ++player) askName(state, console, player);
+
+    console.setCursorVisible(false);
+    console.setColor(14);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The start of every game: how many play, and their names.
+
+#include "console/console.h"
+#include "game/state.h"
+
+// Asks for playerCount (1-6) and one name per player, written over the start
+// screen, and leaves the colour at 14 on 0 for the score sheet.
+void enterPlayers(GameState& state, Console& console);

@@ -1,0 +1,106 @@
+#include "play/totals.h"
+
+#include <string>
+#include <vector>
+
+#include "console/numbers.h"
+#include "play/box_glyphs.h"
+#include "play/score_sheet.h"
+
+namespace {
+
+constexpr int kPartialRow = 5;
+constexpr int kUpperDifferenceRow = 12;
+constexpr int kTotalRow = 20;
+
+// Every player sharing the highest total, in player order.
+std::vector<int> winnersOf(const GameState& state) {
+    std::vector<int> winners{1};
+    for (int p = 2; p <= state.playerCount; ++p) {
+        const int best = state.partialTotal[winners.front()];
+        if (state.partialTotal[p] > best)
+            winners = {p};
+        else if (state.partialTotal[p] == best)
+            winners.push_back(p);
+    }
+    return winners;
+}
+
+}  // namespace
+
+void updateTotals(GameState& state, Console& console, int player, int category, int points) {
+    if (category <= 6) {
+        state.upperDifference[player] += points - 3 * category;
+        console.locate(kUpperDifferenceRow, cellColumn(player));
+        console.setColor(10);
+        console.printUsing("+##", static_cast<float>(state.upperDifference[player]));
+    }
+    state.partialTotal[player] += points;
+    console.locate(kPartialRow, cellColumn(player));
+    console.setColor(10);
+    console.printUsing(kScoreFormat, static_cast<float>(state.partialTotal[player]));
+}
+
+void endTurn(GameState& state, Console& console) {
+    state.currentPlayer = state.currentPlayer % state.playerCount + 1;
+
+    for (int row = 23; row <= 25; ++row) {
+        console.locate(row, 30);
+        console.tab(78);
+    }
+    console.locate(23, 20);
+    console.spaces(5);
+    console.locate(24, 20);
+    console.spaces(2);
+
+    console.locate(25, 20);
+    console.setColor(15);
+    console.print(numberText(static_cast<float>(state.currentPlayer)).substr(1));
+
+    ++state.turnsPlayed;
+}
+
+void finishGame(GameState& state, Console& console, int lastCategory) {
+    // The last label still standing in the label column is the one just scored.
+    console.locate(categoryRow(lastCategory), 1);
+    console.setColor(4, 9);
+    console.print(state.scoreSheet[1][lastCategory]);
+
+    for (int p = 1; p <= state.playerCount; ++p) {
+        console.locate(kUpperDifferenceRow, cellColumn(p));
+        if (state.upperDifference[p] >= 0) {
+            state.partialTotal[p] += kUpperBonus;
+            console.setColor(31);
+            console.print("+35");
+        } else {
+            console.setColor(10);
+            console.print("---");
+        }
+    }
+
+    // "PARZIALE" keeps the totals without the bonus; "TOTALE" shows them with it.
+    console.setColor(10);
+    for (int p = 1; p <= state.playerCount; ++p) {
+        console.locate(kTotalRow, cellColumn(p));
+        console.printUsing(kScoreFormat, static_cast<float>(state.partialTotal[p]));
+    }
+
+    const std::vector<int> winners = winnersOf(state);
+    console.setColor(16, 12);
+    for (int p : winners) {
+        console.locate(kTotalRow, cellColumn(p));
+        console.printUsing(kScoreFormat, static_cast<float>(state.partialTotal[p]));
+    }
+
+    console.locate(24, 33);
+    console.setColor(14, 9);
+    std::string prompt = " PREMERE ";
+    prompt += glyph::leftTriangle;
+    prompt += glyph::horizontal;
+    prompt += glyph::bottomRight;
+    prompt += ' ';
+    console.print(prompt);
+
+    while (console.waitKey() != '\r') {
+    }
+}

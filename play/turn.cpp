@@ -1,0 +1,161 @@
+#include "play/turn.h"
+
+#include <cmath>
+
+#include "console/numbers.h"
+#include "game/field_editor.h"
+#include "game/tables.h"
+#include "play/score_sheet.h"
+
+namespace {
+
+constexpr int kMaxThrows = 3;
+// Long enough to see the dice land one by one, short enough not to wait for them.
+constexpr double kDieDelaySeconds = 0.04;
+
+const std::string kKeepDice(kDice, ' ');
+
+std::string digitOf(int number) {
+    return numberText(static_cast<float>(number)).substr(1);
+}
+
+bool hasFreeCategory(const GameState& state, int player) {
+    for (const std::string& cell : state.scoreSheet[player])
+        if (cell != usedMark) return true;
+    return false;
+}
+
+void askPlayerNumber(GameState& state, Console& console) {
+    const std::string proposal = digitOf(state.currentPlayer);
+    FieldRequest& field = state.field;
+    field = FieldRequest{25, 20, digitOf(state.playerCount), 1, proposal, 0};
+    for (;;) {
+        editField(console, field);
+        const float player = valueOf(field.fieldText);
+        if (player != 0) {
+            state.currentPlayer = roundHalfEven(player);
+            return;
+        }
+        console.beep();
+        field.fieldText = proposal;
+    }
+}
+
+// Nobody may throw who has nothing left to score in; the refused player is
+// proposed again so that the refusal is visible.
+void choosePlayer(GameState& state, Console& console) {
+    for (;;) {
+        if (state.playerCount > 1) askPlayerNumber(state, console);
+        if (hasFreeCategory(state, state.currentPlayer)) return;
+        console.beep();
+        // A lone player with a full sheet means the game is over; asking
+        // nobody again would only beep for ever.
+        if (state.playerCount == 1) return;
+    }
+}
+
+// Blanks, or digits 1-5 each at most once.
+bool namesDice(const std::string& answer) {
+    bool named[kDice + 1] = {};
+    for (char ch : answer) {
+        if (ch == ' ') continue;
+        if (ch < '1' || ch > '5') return false;
+        bool& seen = named[ch - '0'];
+        if (seen) return false;
+        seen = true;
+    }
+    return true;
+}
+
+// The dice to throw again, as the editor left them (right-aligned digits);
+// five blanks keep the throw.
+std::string askDiceToThrowAgain(GameState& state, Console& console) {
+    FieldRequest& field = state.field;
+    field = FieldRequest{23, 20, "54321", 1, kKeepDice, 0};
+    for (;;) {
+        editField(console, field);
+        if (namesDice(field.fieldText)) return field.fieldText;
+        console.beep();
+    }
+}
+
+// False when the player went back with Shift+Tab to throw again.
+bool askCategory(GameState& state, Console& console) {
+    FieldRequest& field = state.field;
+    field = FieldRequest{24, 20, "13", 1, "  ", 0};
+    for (;;) {
+        editField(console, field);
+        if (field.exitCode == exit_codes::shiftTab && state.throwsMade < kMaxThrows) return false;
+        const float value = valueOf(field.fieldText);
+        if (value == 0 || value != std::floor(value)) {
+            console.beep();
+            continue;
+        }
+        const int category = roundHalfEven(value);
+        if (state.scoreSheet[state.currentPlayer][category] == usedMark) {
+            console.beep();
+            continue;
+        }
+        state.chosenCategory = category;
+        return true;
+    }
+}
+
+}  // namespace
+
+void beginTurns(GameState& state, Console& console) {
+    console.seedRandom(valueOf(console.timeText().substr(6, 2)));
+    state.currentPlayer = 1;
+    showOpenCategories(state, console, 1);
+    state.turnsPlayed = 0;
+}
+
+int throwDie(Console& console) {
+    for (;;) {
+        const int value = static_cast<int>(std::floor(7.0f * console.random()));
+        if (value != 0) return value;
+    }
+}
+
+void showDice(GameState& state, Console& console) {
+    console.setColor(14, 9);
+    for (int k = 1; k <= kDice; ++k) {
+        for (int line = 1; line <= 3; ++line) {
+            console.locate(22 + line, 10 * k + 22);
+            console.print(faceRows[state.dice[k]][line]);
+        }
+        console.delay(kDieDelaySeconds);
+    }
+}
+
+void showOpenCategories(GameState& state, Console& console, int player) {
+    console.setColor(15, 9);
+    for (int c = 1; c <= kCategories; ++c) {
+        console.locate(categoryRow(c), 1);
+        console.print(state.scoreSheet[player][c]);
+    }
+}
+
+void playTurn(GameState& state, Console& console) {
+    choosePlayer(state, console);
+    showOpenCategories(state, console, state.currentPlayer);
+
+    for (int k = 1; k <= kDice; ++k) state.dice[k] = throwDie(console);
+    state.throwsMade = 1;
+    showDice(state, console);
+
+    for (;;) {
+        if (state.throwsMade < kMaxThrows) {
+            const std::string again = askDiceToThrowAgain(state, console);
+            if (again != kKeepDice) {
+                // Left to right as typed: "31" throws die 3 before die 1.
+                for (char ch : again)
+                    if (ch != ' ') state.dice[ch - '0'] = throwDie(console);
+                ++state.throwsMade;
+                showDice(state, console);
+                continue;
+            }
+        }
+        if (askCategory(state, console)) return;
+    }
+}

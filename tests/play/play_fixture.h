@@ -1,0 +1,81 @@
+#pragma once
+// What the tests of a game share: the state a start screen leaves behind, and
+// turns typed the way a player types them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/tables.h"
+#include "support/driver.h"
+
+// The credits and the start screen before a game: every cell of all six
+// players labelled, totals 0, the question line erased in black, the cursor
+// shown at (12, 12) and colour 9 on 9 set.
+inline void prepareLikeStartScreen(GameState& state, Console& console) {
+    state.scoreFormat = "###";
+    for (int p = 1; p <= kMaxPlayers; ++p) {
+        for (int c = 1; c <= kCategories; ++c) state.scoreSheet[p][c] = categoryLabels[c];
+        state.partialTotal[p] = 0;
+        state.upperDifference[p] = 0;
+    }
+    console.setColor(14, 9);
+    console.clearScreen();
+    console.setColor(12, 0);
+    console.locate(12, 12);
+    console.tab(78);
+    console.locate(12, 12);
+    console.setCursorVisible(true);
+    console.setColor(9, 9);
+}
+
+// The faces of the first throw and the category it is scored in.
+struct ScriptedTurn {
+    std::vector<int> dice;
+    int category;
+};
+
+// Dice come off the injected values in the order they are thrown, so a whole
+// game's throws can be queued before it starts.
+inline void queueDice(Driver& driver, const std::vector<ScriptedTurn>& turnsInPlayOrder) {
+    for (const ScriptedTurn& turn : turnsInPlayOrder) driver.nextDice(turn.dice);
+}
+
+// Answers the player question (nothing to answer with one player), keeps the
+// first throw and names the category.
+inline void playScriptedTurn(Driver& driver, const ScriptedTurn& turn,
+                             const std::string& playerAnswer = "") {
+    std::string typed = playerAnswer;
+    typed += "\r";
+    typed += std::to_string(turn.category);
+    typed += "\r";
+    driver.type(typed);
+}
+
+inline void enterPlayerNames(Driver& driver, const std::vector<std::string>& names) {
+    std::string typed = std::to_string(names.size());
+    typed += "\r";
+    for (const std::string& name : names) {
+        typed += name;
+        typed += "\r";
+    }
+    driver.type(typed);
+}
+
+// Die k (1-5) shows `face` as a picture at rows 23-25.
+inline void expectDie(const Driver& driver, int k, int face) {
+    for (int line = 1; line <= 3; ++line)
+        EXPECT_EQ(driver.text(22 + line, 10 * k + 22, 5), faceRows[face][line])
+            << "die " << k << ", picture row " << line;
+}
+
+inline void expectColours(const Driver& driver, int row, int column, int length, int foreground,
+                          int background, bool blink) {
+    for (int col = column; col < column + length; ++col) {
+        const Attribute a = driver.cell(row, col).attribute;
+        EXPECT_EQ(a.foreground(), foreground) << "at " << row << "," << col;
+        EXPECT_EQ(a.background(), background) << "at " << row << "," << col;
+        EXPECT_EQ(a.blink(), blink) << "at " << row << "," << col;
+    }
+}

@@ -1,0 +1,121 @@
+#include "play/score_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/scripted_backend.h"
+#include "game/tables.h"
+#include "play/box_glyphs.h"
+
+namespace {
+
+struct SheetFixture : ::testing::Test {
+    ScriptedBackend backend;
+    Console console{backend};
+    GameState state;
+
+    void draw(const std::vector<std::string>& names) {
+        for (int c = 1; c <= kCategories; ++c) state.scoreSheet[1][c] = categoryLabels[c];
+        state.playerCount = static_cast<int>(names.size());
+        for (int p = 1; p <= state.playerCount; ++p)
+            state.playerNames[p] = names[static_cast<std::size_t>(p - 1)];
+        console.setColor(14, 0);
+        drawScoreSheet(state, console);
+    }
+    std::string text(int row, int column, int length) const {
+        return console.screen().text(row, column, length);
+    }
+    Attribute colour(int row, int column) const {
+        return console.screen().at(row, column).attribute;
+    }
+};
+
+std::string rule(char left, char joint, char right, int players) {
+    std::string segment(10, glyph::horizontal);
+    segment += joint;
+    std::string line(1, left);
+    for (int p = 1; p < players; ++p) line += segment;
+    line += std::string(10, glyph::horizontal);
+    line += right;
+    return line;
+}
+
+}  // namespace
+
+TEST(ScoreSheetGeometry, PositionsOfCellsRowsAndNames) {
+    struct NameCase {
+        int player, length, column;
+    };
+    const std::vector<NameCase> names = {
+        // Odd lengths: the spare blank on the left for odd players, on the right for even ones.
+        {1, 5, 16},
+        {2, 5, 26},
+        {1, 1, 18},
+        {2, 1, 28},
+        {1, 9, 14},
+        {2, 9, 24},
+        {5, 5, 60},
+        // Even lengths centre exactly; ten fill the player's columns.
+        {1, 10, 13},
+        {2, 10, 24},
+        {6, 4, 71},
+    };
+    for (const NameCase& n : names)
+        EXPECT_EQ(nameColumn(n.player, n.length), n.column)
+            << "player " << n.player << ", name of " << n.length;
+
+    EXPECT_EQ(cellColumn(1), 16);
+    EXPECT_EQ(cellColumn(3), 38);
+    EXPECT_EQ(cellColumn(6), 71);
+    const std::vector<std::pair<int, int>> rows = {{1, 6}, {6, 11}, {7, 13}, {12, 18}, {13, 19}};
+    for (auto [category, row] : rows) EXPECT_EQ(categoryRow(category), row) << category;
+}
+
+TEST_F(SheetFixture, OnePlayerGridClosesAtColumn23WithNoTeeLeftOver) {
+    draw({"ANNA"});
+    EXPECT_EQ(text(2, 12, 13), rule(glyph::topLeft, glyph::teeDown, glyph::topRight, 1) + " ");
+    EXPECT_EQ(text(4, 12, 13), rule(glyph::teeRight, glyph::cross, glyph::teeLeft, 1) + " ");
+    EXPECT_EQ(text(21, 12, 13), rule(glyph::bottomLeft, glyph::teeUp, glyph::bottomRight, 1) + " ");
+    const std::string bar(1, glyph::vertical);
+    EXPECT_EQ(text(3, 12, 13), bar + "   ANNA   " + bar + " ");
+    for (int row = 5; row <= 20; ++row) {
+        EXPECT_EQ(text(row, 12, 1), bar) << row;
+        EXPECT_EQ(text(row, 23, 2), bar + " ") << row;
+    }
+    EXPECT_EQ(text(1, 16, 4), " 1  ");
+}
+
+TEST_F(SheetFixture, NamesAreCentredBetweenTheRules) {
+    draw({"ABCDEFGHIJ", "ABCDE", "X"});
+    const std::string bar(1, glyph::vertical);
+    EXPECT_EQ(text(3, 12, 34), bar + "ABCDEFGHIJ" + bar + "  ABCDE   " + bar + "     X    " + bar);
+    EXPECT_EQ(text(2, 12, 34), rule(glyph::topLeft, glyph::teeDown, glyph::topRight, 3));
+    EXPECT_EQ(colour(3, 14), Attribute::make(14, 0, false));
+}
+
+TEST_F(SheetFixture, LabelsTotalsTitlesDiceNumbersAndPrompts) {
+    draw({"A", "B"});
+    for (int c = 1; c <= kCategories; ++c) {
+        EXPECT_EQ(text(categoryRow(c), 1, 11), categoryLabels[c]) << c;
+        EXPECT_EQ(colour(categoryRow(c), 1), Attribute::make(15, 0, false)) << c;
+    }
+    EXPECT_EQ(text(5, 1, 11), "   PARZIALE");
+    EXPECT_EQ(text(12, 1, 11), "   MEDIA   ");
+    EXPECT_EQ(text(20, 1, 11), "   TOTALE  ");
+    EXPECT_EQ(colour(12, 4), Attribute::make(10, 0, false));
+
+    EXPECT_EQ(text(22, 1, 18), "End Fine gioco    ");
+    EXPECT_EQ(colour(22, 1), Attribute::make(14, 0, false));
+    EXPECT_EQ(colour(22, 5), Attribute::make(10, 0, false));
+    EXPECT_EQ(text(22, 33, 45), " 1         2         3         4         5   ");
+    EXPECT_EQ(text(23, 1, 19), "Dadi da cambiare : ");
+    EXPECT_EQ(text(24, 1, 19), "Punteggio al N.  : ");
+    EXPECT_EQ(text(25, 1, 19), "Giocatore N. ... : ");
+    EXPECT_EQ(colour(25, 18), Attribute::make(4, 0, false));
+
+    // The cells stay empty until something is scored.
+    EXPECT_EQ(text(6, 13, 10), std::string(10, ' '));
+    EXPECT_EQ(text(5, 24, 10), std::string(10, ' '));
+}

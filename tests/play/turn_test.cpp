@@ -1,0 +1,237 @@
+#include "play/turn.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/scripted_backend.h"
+#include "game/field_editor.h"
+#include "play/score_sheet.h"
+#include "play_fixture.h"
+
+namespace {
+
+// One turn on a fresh sheet; `setUp` may change the state before it starts.
+Driver::Program oneTurn(int players, std::function<void(GameState&)> setUp = {}) {
+    return [players, setUp](GameState& s, Console& c) {
+        prepareLikeStartScreen(s, c);
+        s.playerCount = players;
+        for (int p = 1; p <= players; ++p) {
+            s.playerNames[p] = "P";
+            s.playerNames[p] += std::to_string(p);
+        }
+        if (setUp) setUp(s);
+        drawScoreSheet(s, c);
+        beginTurns(s, c);
+        playTurn(s, c);
+    };
+}
+
+std::vector<int> diceOf(const GameState& s) {
+    std::vector<int> faces;
+    for (int face : s.dice) faces.push_back(face);
+    return faces;
+}
+
+const std::string kFill(1, static_cast<char>(kFiller));
+
+}  // namespace
+
+TEST(ThrowDie, DrawsAgainOnZeroAndMapsSevenths) {
+    struct Case {
+        std::deque<float> randoms;
+        int face;
+    };
+    const std::vector<Case> cases = {
+        {{0.1f, 0.2f}, 1},         // below one seventh means nothing: draw again
+        {{0.99f}, 6},              //
+        {{0.0f, 0.05f, 0.5f}, 3},  //
+        {{0.2857143f}, 2},         // just past two sevenths
+    };
+    for (const Case& c : cases) {
+        ScriptedBackend backend;
+        Console console{backend};
+        console.injectRandom(c.randoms);
+        console.injectRandom({0.75f});
+        EXPECT_EQ(throwDie(console), c.face) << c.randoms.front();
+        EXPECT_EQ(console.random(), 0.75f) << "took more chance than it needed";
+    }
+}
+
+TEST(ShowDice, EachDieIsOnScreenBeforeTheNextIsDrawn) {
+    ScriptedBackend backend;
+    Console console{backend};
+    GameState state;
+    for (int k = 1; k <= 5; ++k) state.dice[k] = k;
+    const int presentsBefore = backend.presents();
+    showDice(state, console);
+    EXPECT_GE(backend.presents() - presentsBefore, 5);
+    EXPECT_GT(backend.now(), 0.0);
+    EXPECT_LT(backend.now(), 0.5);  // a glance, not a wait
+}
+
+TEST(PlayTurn, TheFirstThrowIsShownAndTheLabelsAreThoseOfThePlayer) {
+    Driver d(oneTurn(1, [](GameState& s) { s.scoreSheet[1][9] = usedMark; }));
+    d.nextDice({1, 2, 3, 4, 6});
+    d.start();
+    for (int k = 1; k <= 5; ++k) expectDie(d, k, d.state().dice[k]);
+    EXPECT_EQ(diceOf(d.state()), (std::vector<int>{1, 2, 3, 4, 6}));
+    expectColours(d, 23, 32, 5, 14, 1, false);
+    expectColours(d, 25, 72, 5, 14, 1, false);
+    EXPECT_EQ(d.text(15, 1, 11), std::string(11, ' '));  // FULL is used
+    EXPECT_EQ(d.text(16, 1, 11), "10 MINIMA  ");
+    expectColours(d, 16, 1, 11, 15, 1, false);
+    EXPECT_EQ(d.text(25, 20, 1), " ");  // one player: nobody is asked
+    EXPECT_EQ(d.screen().cursorRow, 23);
+
+    d.type("\r");  // keeps the first throw
+    EXPECT_EQ(d.screen().cursorRow, 24);
+    d.type("9\r");  // FULL is not free
+    EXPECT_EQ(d.beeps(), 1);
+    d.press(keys::backspace);
+    d.type("10\r");
+    ASSERT_TRUE(d.finished());
+    EXPECT_EQ(d.state().chosenCategory, 10);
+    EXPECT_EQ(d.state().throwsMade, 1);
+}
+
+TEST(PlayTurn, RefusedDiceAnswersBeepAndStayAsTheEditorLeftThem) {
+    struct Case {
+        std::string typed, shown;
+    };
+    const std::vector<Case> cases = {
+        {"11", "   11"},     // a die named twice
+        {"6", "    6"},      // no such die
+        {"0", "    0"},      //
+        {"1.5", "  1.5"},    //
+        {"66666", "66666"},  // above 54321, refused by the editor itself
+    };
+    for (const Case& c : cases) {
+        Driver d(oneTurn(1));
+        d.nextDice({1, 2, 3, 4, 5});
+        d.start();
+        d.type(c.typed + "\r");
+        EXPECT_EQ(d.beeps(), 1) << c.typed;
+        EXPECT_EQ(d.text(23, 20, 5), c.shown) << c.typed;
+        EXPECT_EQ(d.screen().cursorRow, 23) << c.typed;
+        EXPECT_EQ(d.state().throwsMade, 1) << c.typed;
+        EXPECT_EQ(diceOf(d.state()), (std::vector<int>{1, 2, 3, 4, 5})) << c.typed;
+    }
+}
+
+TEST(PlayTurn, RefusedCategoryAnswersBeepAndStayAsTheEditorLeftThem) {
+    struct Case {
+        std::string typed, shown;
+    };
+    const std::vector<Case> cases = {
+        {"", kFill + kFill},  // nothing named
+        {"0", " 0"},          //
+        {".5", ".5"},         // not a whole number
+        {"7", " 7"},          // already used
+        {"14", "14"},         // above 13, refused by the editor itself
+    };
+    for (const Case& c : cases) {
+        Driver d(oneTurn(1, [](GameState& s) { s.scoreSheet[1][7] = usedMark; }));
+        d.nextDice({1, 2, 3, 4, 5});
+        d.start();
+        std::string answer = "\r";  // keeps the first throw
+        answer += c.typed;
+        answer += "\r";
+        d.type(answer);
+        EXPECT_EQ(d.beeps(), 1) << c.typed;
+        EXPECT_EQ(d.text(24, 20, 2), c.shown) << c.typed;
+        EXPECT_EQ(d.screen().cursorRow, 24) << c.typed;
+        EXPECT_FALSE(d.finished()) << c.typed;
+    }
+}
+
+TEST(PlayTurn, ALeadingZeroNamesTheCategory) {
+    Driver d(oneTurn(1));
+    d.nextDice({1, 2, 3, 4, 5});
+    d.start();
+    d.type("\r07\r");
+    ASSERT_TRUE(d.finished());
+    EXPECT_EQ(d.state().chosenCategory, 7);
+    EXPECT_EQ(d.text(24, 20, 2), " 7");
+    EXPECT_EQ(d.beeps(), 0);
+}
+
+TEST(PlayTurn, DiceThrowAgainInTheOrderTyped) {
+    Driver d(oneTurn(1));
+    d.nextDice({1, 1, 1, 1, 1});
+    d.start();
+    d.nextDice({6, 2});
+    d.type("31\r");  // die 3 takes the first value, die 1 the second
+    EXPECT_EQ(diceOf(d.state()), (std::vector<int>{2, 1, 6, 1, 1}));
+    EXPECT_EQ(d.state().throwsMade, 2);
+    EXPECT_EQ(d.text(23, 20, 5), std::string(5, static_cast<char>(kFiller)));  // asked afresh
+
+    d.nextDice({5, 4});
+    d.type("1 3\r");
+    EXPECT_EQ(diceOf(d.state()), (std::vector<int>{5, 1, 4, 1, 1}));
+    for (int k = 1; k <= 5; ++k) expectDie(d, k, d.state().dice[k]);
+    EXPECT_EQ(d.state().throwsMade, 3);
+    EXPECT_EQ(d.text(23, 20, 5), "   13");
+    EXPECT_EQ(d.screen().cursorRow, 24);  // no fourth throw: the category follows
+    EXPECT_EQ(d.beeps(), 0);
+}
+
+TEST(PlayTurn, ShiftTabGoesBackToTheDiceUntilTheThirdThrow) {
+    Driver d(oneTurn(1));
+    d.nextDice({1, 1, 1, 1, 1});
+    d.start();
+    d.type("\r");
+    d.type("4");
+    d.press(keys::shiftTab);
+    EXPECT_EQ(d.screen().cursorRow, 23);
+    EXPECT_EQ(d.text(23, 20, 5), std::string(5, static_cast<char>(kFiller)));
+
+    d.nextDice({6});
+    d.type("1\r");
+    d.type("\r");  // keeps the second throw: to the category
+    d.press(keys::shiftTab);
+    EXPECT_EQ(d.screen().cursorRow, 23);
+    EXPECT_EQ(d.state().throwsMade, 2);
+
+    d.nextDice({6});
+    d.type("2\r");
+    EXPECT_EQ(d.state().throwsMade, 3);
+    d.type("6");
+    d.press(keys::shiftTab);  // after the third throw, as Enter
+    ASSERT_TRUE(d.finished());
+    EXPECT_EQ(d.state().chosenCategory, 6);
+    EXPECT_EQ(diceOf(d.state()), (std::vector<int>{6, 6, 1, 1, 1}));
+    EXPECT_EQ(d.beeps(), 0);
+}
+
+TEST(PlayTurn, APlayerWithNothingLeftIsRefusedAndProposedAgain) {
+    Driver d(oneTurn(3, [](GameState& s) {
+        for (auto& cell : s.scoreSheet[1]) cell = usedMark;
+    }));
+    d.nextDice({2, 2, 2, 2, 2});
+    d.start();
+    EXPECT_EQ(d.text(25, 20, 1), "1");
+    EXPECT_EQ(d.screen().cursorRow, 25);
+
+    d.type("\r");
+    EXPECT_EQ(d.beeps(), 1);
+    EXPECT_EQ(d.text(25, 20, 1), "1");
+    EXPECT_EQ(d.screen().cursorRow, 25);
+
+    d.type(" \r");  // nobody: the proposal comes back, not the blank
+    EXPECT_EQ(d.beeps(), 2);
+    EXPECT_EQ(d.text(25, 20, 1), "1");
+
+    d.type("4\r");  // above the count, refused by the editor
+    EXPECT_EQ(d.beeps(), 3);
+
+    d.type("3\r");
+    EXPECT_EQ(d.screen().cursorRow, 23);
+    EXPECT_EQ(d.text(6, 1, 11), " 1         ");  // player 3's labels
+    d.type("\r2\r");
+    ASSERT_TRUE(d.finished());
+    EXPECT_EQ(d.state().currentPlayer, 3);
+    EXPECT_EQ(d.state().chosenCategory, 2);
+}

@@ -15,12 +15,12 @@ TEST(NumberText, ShortestTextWithSignPlace) {
 
 TEST(ValueOf, SkipsBlanksEverywhereAndStopsAtTheFirstOtherCharacter) {
     const struct {
-        const char* text;
+        std::string_view text;
         float value;
     } cases[] = {
         {"", 0},       {" 12", 12},    {"4 5", 45},    {"1 3 5", 135}, {"  135", 135},
         {"\t1\r\n2", 12}, {".5", 0.5f}, {"1.5.3", 1.5f}, {"- 7", -7},   {"+3", 3},
-        {"12abc", 12}, {"abc", 0},     {".", 0},       {"   ", 0},    {std::string("\0\0\0", 3).c_str(), 0},
+        {"12abc", 12}, {"abc", 0},     {".", 0},       {"   ", 0},    {std::string_view("\0\0\0", 3), 0},
         {"0", 0},      {"54321", 54321},
     };
     for (const auto& c : cases) EXPECT_EQ(valueOf(c.text), c.value) << '"' << c.text << '"';

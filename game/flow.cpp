@@ -1,11 +1,178 @@
 #include "game/flow.h"
 
-// Placeholder until the screens between games exist.
-ProgramExit runProgram(GameState&, Console& console) {
+#include <string>
+#include <string_view>
+
+#include "console/tune.h"
+#include "game/end_program.h"
+#include "game/tables.h"
+#include "play/game.h"
+#include "rankings/merge.h"
+#include "rankings/ranking_file.h"
+#include "rankings/ranking_screen.h"
+
+namespace {
+
+struct TitleLetter {
+    char letter;
+    int column;
+    int foreground;
+};
+// Spelled on row 12 as a group of three and a group of five, each letter in
+// its own colour on the red screen.
+constexpr TitleLetter kTitleLetters[] = {
+    {'M', 30, 14}, {'O', 31, 9}, {'R', 32, 2},  {'B', 36, 5},
+    {'I', 37, 12}, {'D', 38, 7}, {'O', 39, 11}, {'R', 40, 14},
+};
+
+// The invented maker's lines: nobody answers at this address or number.
+constexpr std::string_view kMakerLine =
+    "TIRUMO SOFTWARE S.N.C. DI GASPARE E NUNZIA TIRUMO - TEL. (000) 555 0173";
+constexpr std::string_view kAddressLine = "VIA DEI BUSSOLOTTI 13 - 99099 CASTELDADO SUL LAGO (ZZ)";
+
+constexpr char kCornerTopLeft = '\xDA';      // ┌
+constexpr char kCornerTopRight = '\xBF';     // ┐
+constexpr char kCornerBottomLeft = '\xC0';   // └
+constexpr char kCornerBottomRight = '\xD9';  // ┘
+constexpr char kHorizontal = '\xC4';         // ─
+constexpr char kVertical = '\xB3';           // │
+
+std::string frameEdge(char left, char right) {
+    std::string line(1, left);
+    line += std::string(78, kHorizontal);
+    line += right;
+    return line;
+}
+
+// Every player's sheet and totals start again, all six of them, however
+// many played the last game.
+void resetGame(GameState& state) {
+    for (int player = 1; player <= kMaxPlayers; ++player) {
+        state.partialTotal[player] = 0;
+        state.upperDifference[player] = 0;
+        for (int category = 1; category <= kCategories; ++category)
+            state.scoreSheet[player][category] = categoryLabels[category];
+    }
+}
+
+}  // namespace
+
+void openingScreen(Console& console) {
+    console.setCursorVisible(false);
+    console.setColor(0, 4);
+    console.clearScreen();
+    for (const TitleLetter& title : kTitleLetters) {
+        console.locate(12, title.column);
+        console.setColor(title.foreground);
+        console.print(std::string(1, title.letter), true);
+        console.pause(1);
+    }
+    playTune(console, kOpeningTune);
+    console.pause(1);
+    console.setColor(14, 4);
+    console.locate(17, 20);
+    console.print("premere un tasto per continuare");
+    // The key stays queued: it is the first key the credits question reads.
+    console.waitForKeyPress();
+    console.clearScreen();
+}
+
+void creditsScreen(GameState& state, Console& console) {
+    std::string answer;
+    for (;;) {
+        console.setCursorVisible(false);
+        console.setColor(14, 9);
+        console.clearScreen();
+        console.locate(5, 8);
+        console.print("QUESTO PROGRAMMA E' STATO CREATO E PROGETTATO DALL'TIRUMO SOFTWARE", true);
+        console.locate(11, 3);
+        console.print(kAddressLine);
+        console.locate(7, 1);
+        console.print(
+            "PER AVERE ULTERIORI INFORMAZIONI CONTATTARE IL PRESIDENTE DELL'TIRUMO SOFTWARE", true);
+        console.locate(9, 8);
+        console.print(kMakerLine, true);
+        console.locate(13, 20);
+        console.print("SCHIAPPE (1) o CAMPIONI (2) ?", true);
+        answer = console.readLine("");
+        if (answer == "1" || answer == "2") break;
+        console.beep();
+    }
+    state.rankingFileName = answer == "1" ? "SCHIAPPE.YAT" : "CHAMPION.YAT";
+    state.scoreFormat = "###";
+    loadRanking(state, console);
+}
+
+StartChoice startScreen(GameState& state, Console& console) {
+    console.setCursorVisible(false);
+    console.setColor(14, 9);
+    console.clearScreen();
+    resetGame(state);
+
+    console.setColor(10, 0);
+    console.locate(1, 22);
+    console.print("G I O C O   D E L    P O K E R");
+
+    console.setColor(2, 0);
+    console.locate(2, 1);
+    console.print(frameEdge(kCornerTopLeft, kCornerTopRight));
+    for (int row = 3; row <= 22; ++row) {
+        console.locate(row, 1);
+        console.print(std::string(1, kVertical));
+        console.locate(row, 80);
+        console.print(std::string(1, kVertical));
+    }
+    console.locate(23, 1);
+    console.print(frameEdge(kCornerBottomLeft, kCornerBottomRight));
+
+    console.locate(25, 64);
+    console.setColor(14, 0);
+    console.print("End");
+    console.setColor(12, 0);
+    console.print(" FINE gioco ");
+
+    console.setCursorVisible(true);
+    console.locate(12, 12);
+    console.print("Vuoi vedere la classifica dei migliori punteggi? (1=SI) ");
+
+    const std::string key = console.readKey();
+    if (key == "1") return StartChoice::ranking;
+    if (key == keys::end) endProgram();
+
+    // The question makes room for the players' questions, which are asked
+    // over this screen; enterPlayers paints the line blue again first.
+    console.setCursorVisible(false);
+    console.locate(12, 12);
+    console.tab(78);
+    console.locate(12, 12);
+    console.setCursorVisible(true);
+    console.setColor(9, 9);
+    return StartChoice::game;
+}
+
+ProgramExit runProgram(GameState& state, Console& console) {
     try {
-        console.waitForKeyPress();
-        return {};
+        openingScreen(console);
+        creditsScreen(state, console);
+        // The only loop of the program: every game and every look at the
+        // ranking comes back here, so a long evening never deepens the stack.
+        for (;;) {
+            if (startScreen(state, console) == StartChoice::ranking) {
+                showRankingScreen(state, console);
+            } else {
+                playGame(state, console);
+                mergeIntoRanking(state);
+                showRankingScreen(state, console);
+            }
+        }
     } catch (const ProgramExit& exit) {
+        // Every way out passes here once. The file was last written by the
+        // ranking screen; closing it writes nothing.
+        closeRanking(state);
+        if (exit.kind == ProgramExit::Kind::orderly) {
+            console.clearScreen();
+            console.flush();
+        }
         return exit;
     }
 }

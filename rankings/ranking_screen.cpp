@@ -1,0 +1,76 @@
+#include "rankings/ranking_screen.h"
+
+#include <string>
+
+#include "rankings/ranking_file.h"
+
+namespace {
+
+// A line of the frame: the left glyph, 16 of the filler, the middle glyph,
+// 11 of the filler, the right glyph: 30 columns from column 25.
+std::string frameLine(char left, char filler, char middle, char right) {
+    std::string line(1, left);
+    line += std::string(16, filler);
+    line += middle;
+    line += std::string(11, filler);
+    line += right;
+    return line;
+}
+
+constexpr char kHorizontal = '\xC4';  // ─
+constexpr char kVertical = '\xB3';    // │
+constexpr int kFrameColumn = 25;
+
+}  // namespace
+
+void showRankingScreen(GameState& state, Console& console) {
+    console.setCursorVisible(false);
+    console.setColor(10, 0);
+    console.clearScreen();
+
+    console.locate(1, kFrameColumn);
+    console.setColor(14);
+    console.print(" C  L  A  S  S  I  F  I  C  A ");
+
+    console.setColor(12);
+    console.locate(2, kFrameColumn);
+    console.print(frameLine('\xDA', kHorizontal, '\xC2', '\xBF'));  // ┌ ┬ ┐
+    console.locate(3, kFrameColumn);
+    console.print("\xB3 NOME GIOCATORE \xB3 PUNTEGGIO \xB3");
+    for (int k = 1; k <= kRanks; ++k) {
+        console.locate(2 * k + 3, 23);
+        console.printUsing("##", static_cast<float>(k));
+        console.locate(2 * k + 2, kFrameColumn);
+        console.print(frameLine('\xC3', kHorizontal, '\xC5', '\xB4'));  // ├ ┼ ┤
+        console.locate(2 * k + 3, kFrameColumn);
+        console.print(frameLine(kVertical, ' ', kVertical, kVertical));
+    }
+    console.locate(24, kFrameColumn);
+    console.print(frameLine('\xC0', kHorizontal, '\xC1', '\xD9'));  // └ ┴ ┘
+
+    for (int k = 1; k <= kRanks; ++k) {
+        const RankingEntry& entry = state.ranking[k];
+        console.setColor(entry.marker.empty() ? kEntryColour : kNewEntryColour);
+        console.locate(2 * k + 3, 29);
+        console.print(entry.entryName);
+        console.locate(2 * k + 3, 47);
+        console.print(entry.scoreText);
+    }
+
+    // Saved while the table is on the screen, before we wait: players who
+    // switch the computer off at the prompt keep what they see.
+    saveRanking(state, console);
+
+    console.locate(25, 33);
+    console.setColor(2);
+    console.print(" PREMERE \x11\xC4\xD9 ");  // the Enter key: ◄─┘
+    console.setColor(7);
+    // Only Enter leaves. The scan code that follows the zero of a key without
+    // a character code is read with it, so no such key can pass for Enter.
+    for (;;) {
+        const char key = console.waitKey();
+        if (key == '\r') break;
+        if (key == '\0') console.waitKey();
+    }
+    console.clearScreen();
+}

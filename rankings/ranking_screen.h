@@ -1,0 +1,13 @@
+#pragma once
+// The ten best in a framed table. Showing it also writes it to the ranking
+// file; only Enter leaves it.
+
+#include "console/console.h"
+#include "game/state.h"
+
+// Entries of the latest game stand out in this colour; the others are light cyan.
+inline constexpr int kEntryColour = 11;
+inline constexpr int kNewEntryColour = 14;
+
+// Draws the table, saves it, waits for Enter and clears the screen.
+void showRankingScreen(GameState& state, Console& console);

@@ -1,0 +1,256 @@
+#include "game/field_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "support/driver.h"
+
+namespace {
+
+const char kShade = static_cast<char>(kFiller);
+
+Attribute colour(int foreground, int background) {
+    return Attribute::make(foreground, background, false);
+}
+
+// Plain strings are typed one key per character; key texts such as
+// keys::left go in whole.
+std::vector<std::string> keySequence(std::initializer_list<std::string> parts) {
+    std::vector<std::string> out;
+    for (const std::string& part : parts) {
+        if (keys::isExtended(part)) {
+            out.push_back(part);
+            continue;
+        }
+        for (const std::string& key : keysOf(part)) out.push_back(key);
+    }
+    return out;
+}
+
+// "AB.." for a field showing A, B and two filler cells.
+std::string shown(std::string_view picture) {
+    std::string out(picture);
+    for (char& ch : out)
+        if (ch == '.') ch = kShade;
+    return out;
+}
+
+FieldRequest textField(int width) {
+    return {7, 20, std::string(width, '9'), 2, std::string(width, ' '), 0};
+}
+FieldRequest numericField(std::string limit, std::string initial = {}) {
+    if (initial.empty()) initial.assign(limit.size(), ' ');
+    return {23, 20, std::move(limit), 1, std::move(initial), 0};
+}
+
+// One field edited on the scripted console, the caller's colour set to
+// something else first. After editField returns, an "X" is printed to show
+// the colour the editor leaves behind.
+struct EditedField {
+    FieldRequest request;
+    std::optional<FieldRequest> returned;
+    Driver driver;
+
+    explicit EditedField(FieldRequest field)
+        : request(std::move(field)), driver([this](GameState&, Console& console) {
+              console.setColor(12, 4);
+              editField(console, request);
+              returned = request;
+              cursorVisibleOnReturn = console.screen().cursorVisible;
+              console.print("X");
+          }) {
+        driver.start();
+    }
+    std::string field() const {
+        return driver.text(request.fieldRow, request.fieldColumn,
+                           static_cast<int>(request.limitText.size()));
+    }
+    int cursorColumn() const { return driver.screen().cursorColumn; }
+    bool cursorVisibleOnReturn = true;
+};
+
+}  // namespace
+
+TEST(FieldEditor, OpensWithTheContentsUpToTheirLastVisibleCharacterThenFiller) {
+    const struct {
+        FieldRequest request;
+        std::string picture;
+    } cases[] = {
+        {textField(10), ".........."},
+        {{25, 20, "3", 1, "2", 0}, "2"},
+        {{7, 20, "9999", 2, " A  ", 0}, " A.."},
+        {{7, 20, "99999", 2, "A\x01   ", 0}, "A...."},  // a control byte is not a visible character
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        EditedField edit(c.request);
+        EXPECT_EQ(edit.field(), shown(c.picture));
+        for (int i = 0; i < static_cast<int>(c.picture.size()); ++i)
+            EXPECT_EQ(edit.driver.cell(c.request.fieldRow, 20 + i).attribute, colour(15, 0));
+        EXPECT_TRUE(edit.driver.screen().cursorVisible);
+        EXPECT_EQ(edit.driver.screen().cursorRow, c.request.fieldRow);
+        EXPECT_EQ(edit.cursorColumn(), 20);
+        EXPECT_EQ(edit.driver.cell(c.request.fieldRow, 19).attribute,
+                  colour(7, 0));  // nothing before it
+    }
+}
+
+TEST(FieldEditor, TypingMovingAndBackspaceInATextField) {
+    const struct {
+        const char* what;
+        std::vector<std::string> keys;
+        std::string picture;
+        int cursorColumn;
+        int beeps;
+    } cases[] = {
+        {"nothing typed: Right stays", keySequence({keys::right}), ".....", 20, 0},
+        {"typed text, cursor after it", keySequence({"AB"}), "AB...", 22, 0},
+        {"Right stops on the first filler", keySequence({"AB", keys::right}), "AB...", 22, 0},
+        {"Left twice reaches A", keySequence({"AB", keys::left, keys::left}), "AB...", 20, 0},
+        {"Left stops at the start", keySequence({"A", keys::left, keys::left}), "A....", 20, 0},
+        {"Right walks typed text",
+         keySequence({"ABC", keys::left, keys::left, keys::left, keys::right, keys::right,
+                      keys::right, keys::right}),
+         "ABC..", 23, 0},
+        {"Backspace on the filler after the text", keySequence({"AB", "\b"}), "AB...", 22, 0},
+        {"Left then Backspace erases the last", keySequence({"AB", keys::left, "\b"}), "A....", 21,
+         0},
+        {"Backspace at the start clears all",
+         keySequence({"ABC", keys::left, keys::left, keys::left, "\b"}), ".....", 20, 0},
+        {"Backspace erases to the right too",
+         keySequence({"ABCD", keys::left, keys::left, keys::left, "\b"}), "A....", 21, 0},
+        {"full field: the last character is replaced", keySequence({"ABCDEFG"}), "ABCDG", 24, 0},
+        {"a blank in the middle shows as a blank", keySequence({"A B"}), "A B..", 23, 0},
+        {"Right crosses a typed blank",
+         keySequence({"A ", keys::left, keys::left, keys::right, keys::right}), "A ...", 22, 0},
+        {"Backspace left of a blank turns it to filler",
+         keySequence({"A B", keys::left, keys::left, "\b"}), "A....", 21, 0},
+        {"typing over", keySequence({"ABC", keys::left, keys::left, "x"}), "AxC..", 22, 0},
+        {"Esc and codes outside 32-126 beep", keySequence({"A", "\x1b", "\x7f", "\x85", "\x01"}),
+         "A....", 21, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditedField edit(textField(5));
+        edit.driver.press(c.keys);
+        EXPECT_EQ(edit.field(), shown(c.picture));
+        EXPECT_EQ(edit.cursorColumn(), c.cursorColumn);
+        EXPECT_EQ(edit.driver.beeps(), c.beeps);
+        EXPECT_FALSE(edit.returned);
+    }
+}
+
+TEST(FieldEditor, TextComesBackAsTypedWithItsBlanksAndWithoutFiller) {
+    EditedField edit(textField(10));
+    edit.driver.press(keySequence({" Gino R", "\r"}));
+    ASSERT_TRUE(edit.returned);
+    EXPECT_EQ(edit.returned->fieldText, " Gino R   ");
+    EXPECT_EQ(edit.returned->exitCode, exit_codes::enter);
+    EXPECT_EQ(edit.field(), " Gino R   ");
+    for (int column = 20; column < 30; ++column)
+        EXPECT_EQ(edit.driver.cell(7, column).attribute, colour(15, 0)) << column;
+    EXPECT_FALSE(edit.cursorVisibleOnReturn);
+    // The editor leaves light green on black behind, whatever the caller had.
+    EXPECT_EQ(edit.driver.cell(7, 30).glyph, 'X');
+    EXPECT_EQ(edit.driver.cell(7, 30).attribute, colour(10, 0));
+}
+
+TEST(FieldEditor, NumericFieldsCheckTheLimitAndComeBackRightAligned) {
+    const struct {
+        std::string limit;
+        std::vector<std::string> keys;
+        std::string result;
+        int beeps;
+    } cases[] = {
+        {"54321", keySequence({"1 3 5\r"}), "  135", 0},
+        {"54321", keySequence({"007\r"}), "    7", 0},
+        {"54321", keySequence({"1.50\r"}), "  1.5", 0},
+        {"54321", keySequence({"0.5\r"}), "   .5", 0},
+        {"54321", keySequence({"0\r"}), "    0", 0},
+        {"54321", keySequence({"\r"}), "     ", 0},      // left blank: unchanged
+        {"54321", keySequence({".\r"}), ".    ", 0},     // a point alone is no number: unchanged
+        {"54321", keySequence({"1..5\r"}), "  1.5", 1},  // the second point is refused when typed
+        // A point is refused even where it would replace the one there.
+        {"54321", keySequence({".", keys::left, ".5\r"}), "    5", 1},
+        {"54321", keySequence({"a-+e1\r"}), "    1", 4},  // only blanks, points and digits
+        {"54321", keySequence({"66666\r", keys::left, keys::left, keys::left, keys::left, "\b5\r"}),
+         "    5", 1},
+        {"6", keySequence({"7\r5\r"}), "5", 1},  // above the limit: beep, stay, type over
+        {"6", keySequence({"6\r"}), "6", 0},
+        {"6", keySequence({"\r"}), " ", 0},
+        {"13", keySequence({"14\r3\r"}), "13", 1},
+        {"13", keySequence({"07\r"}), " 7", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.keys));
+        EditedField edit(numericField(c.limit));
+        edit.driver.press(c.keys);
+        ASSERT_TRUE(edit.returned);
+        EXPECT_EQ(edit.returned->fieldText, c.result);
+        EXPECT_EQ(edit.field(), c.result);
+        EXPECT_EQ(edit.driver.beeps(), c.beeps);
+    }
+}
+
+TEST(FieldEditor, AValueAboveTheLimitKeepsTheUserInTheFieldAsTyped) {
+    EditedField edit(numericField("54321"));
+    edit.driver.press(keySequence({"66666\r"}));
+    EXPECT_FALSE(edit.returned);
+    EXPECT_EQ(edit.driver.beeps(), 1);
+    EXPECT_EQ(edit.field(), "66666");
+    EXPECT_EQ(edit.cursorColumn(), 24);
+    EXPECT_TRUE(edit.driver.screen().cursorVisible);
+}
+
+TEST(FieldEditor, EachExitKeyHasItsCodeInBothModes) {
+    const struct {
+        std::string key;
+        int exitCode;
+    } exits[] = {
+        {"\r", exit_codes::enter}, {"\t", exit_codes::tab}, {keys::shiftTab, exit_codes::shiftTab}};
+    for (const auto& e : exits)
+        for (FieldRequest request : {textField(3), numericField("13")}) {
+            SCOPED_TRACE(testing::PrintToString(e.key) + " mode " +
+                         std::to_string(request.fieldMode));
+            EditedField edit(request);
+            edit.driver.press(keySequence({"1", e.key}));
+            ASSERT_TRUE(edit.returned);
+            EXPECT_EQ(edit.returned->exitCode, e.exitCode);
+            EXPECT_FALSE(edit.cursorVisibleOnReturn);
+            const int after = static_cast<int>(request.limitText.size()) + 20;
+            EXPECT_EQ(edit.driver.cell(request.fieldRow, after).glyph, 'X');
+            EXPECT_EQ(edit.driver.cell(request.fieldRow, after).attribute, colour(10, 0));
+        }
+}
+
+TEST(FieldEditor, KeysWithoutAMeaningHereOnlyBeep) {
+    const std::vector<std::string> refused = {
+        "\x1b",    keys::up,     keys::down,         keys::home,
+        keys::del, keys::insert, keys::extended(59), keys::pageDown};
+    for (const std::string& key : refused)
+        for (FieldRequest request : {textField(5), numericField("54321")}) {
+            SCOPED_TRACE(testing::PrintToString(key) + " mode " +
+                         std::to_string(request.fieldMode));
+            EditedField edit(request);
+            edit.driver.press(keySequence({"1", key}));
+            EXPECT_EQ(edit.driver.beeps(), 1);
+            EXPECT_EQ(edit.field(), shown("1...."));
+            EXPECT_EQ(edit.cursorColumn(), 21);
+            EXPECT_FALSE(edit.returned);
+        }
+}
+
+TEST(FieldEditor, EndLeavesTheProgramFromAnyFieldWithoutReturning) {
+    for (FieldRequest request : {textField(10), numericField("6"), numericField("54321")}) {
+        SCOPED_TRACE(request.limitText);
+        EditedField edit(request);
+        // Even with a value over the limit in the field: End comes first.
+        edit.driver.press(keySequence({"9999999", keys::end}));
+        ASSERT_TRUE(edit.driver.finished());
+        EXPECT_FALSE(edit.returned);
+        ASSERT_TRUE(edit.driver.exit());
+        EXPECT_EQ(edit.driver.exit()->kind, ProgramExit::Kind::orderly);
+        EXPECT_EQ(edit.driver.beeps(), 0);
+    }
+}

@@ -1,0 +1,384 @@
+#include "game/flow.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+
+#include "game/tables.h"
+#include "support/driver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+Attribute colour(int foreground, int background) {
+    return Attribute::make(foreground, background, false);
+}
+
+// The screen a test expects, built cell by cell from what the players should see.
+struct ExpectedScreen {
+    Screen screen;
+    explicit ExpectedScreen(Attribute blank) { screen.fill(blank); }
+    void put(int row, int column, std::string_view text, Attribute attribute) {
+        for (char ch : text)
+            screen.at(row, column++) = Cell{static_cast<std::uint8_t>(ch), attribute};
+    }
+};
+
+void expectSameCells(const Screen& actual, const Screen& expected) {
+    int reported = 0;
+    for (int row = 1; row <= kRows; ++row)
+        for (int column = 1; column <= kColumns; ++column) {
+            const Cell& got = actual.at(row, column);
+            const Cell& want = expected.at(row, column);
+            if (got == want) continue;
+            ADD_FAILURE() << "cell " << row << "," << column << ": glyph " << int{got.glyph}
+                          << " attribute " << int{got.attribute.value} << ", expected glyph "
+                          << int{want.glyph} << " attribute " << int{want.attribute.value};
+            if (++reported == 5) return;
+        }
+}
+
+std::string glyphs(std::initializer_list<int> codes) {
+    std::string out;
+    for (int code : codes) out += static_cast<char>(code);
+    return out;
+}
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Up leaves the opening without typing anything into the credits answer:
+// the console's line input ignores keys without a character code.
+void leaveOpening(Driver& driver) {
+    driver.start();
+    driver.press(keys::up);
+}
+
+void reachStartScreen(Driver& driver) {
+    leaveOpening(driver);
+    driver.type("1\r");
+}
+
+constexpr double kLettersSeconds = 8;
+constexpr double kTuneSeconds = 61.0 / 18.0;
+constexpr double kRestsBeforeFirstNote = 2.0 / 3 + 1.0 / 6;  // P2 P8 at tempo 180
+
+const std::string kTitle = "G I O C O   D E L    P O K E R";
+const std::string kQuestion = "Vuoi vedere la classifica dei migliori punteggi? (1=SI) ";
+
+}  // namespace
+
+TEST(Opening, SpellsTheTitleOnRedThenPlaysTheTuneAndWaitsForAKey) {
+    Driver driver;
+    driver.start();
+
+    ExpectedScreen expected(colour(0, 4));
+    const struct {
+        char letter;
+        int column, foreground;
+    } letters[] = {{'M', 30, 14}, {'O', 31, 9}, {'R', 32, 2},  {'B', 36, 5},
+                   {'I', 37, 12}, {'D', 38, 7}, {'O', 39, 11}, {'R', 40, 14}};
+    for (const auto& l : letters)
+        expected.put(12, l.column, std::string(1, l.letter), colour(l.foreground, 4));
+    expected.put(17, 20, "premere un tasto per continuare", colour(14, 4));
+    expectSameCells(driver.screen(), expected.screen);
+    EXPECT_FALSE(driver.screen().cursorVisible);
+
+    ASSERT_EQ(driver.backend().tones().size(), 8u);
+    EXPECT_NEAR(driver.backend().tones().front().at, kLettersSeconds + kRestsBeforeFirstNote, 1e-9);
+    EXPECT_NEAR(driver.backend().now(), kLettersSeconds + kTuneSeconds + 1, 1e-9);
+    EXPECT_FALSE(driver.finished());
+
+    driver.press(keys::up);
+    EXPECT_EQ(driver.text(13, 20, 29), "SCHIAPPE (1) o CAMPIONI (2) ?");
+}
+
+TEST(Opening, AKeyDuringALetterEndsOnlyThatLettersPauseAndStaysQueued) {
+    Driver driver;
+    driver.typeAfter(2.5, "a");  // half-way through the third letter's second
+    driver.typeAfter(4.2, "b");  // 0.7 s into the fifth letter's second
+    driver.start();
+    // The third pause ends at 2.5; the fourth runs 2.5-3.5 in full; the fifth
+    // ends at 4.2; the last three run their full second.
+    EXPECT_NEAR(driver.backend().tones().front().at, 7.2 + kRestsBeforeFirstNote, 1e-9);
+    EXPECT_EQ(driver.text(17, 20, 7), "premere");
+
+    driver.press(keys::up);
+    EXPECT_EQ(driver.text(14, 1, 5), "? ab ");
+}
+
+TEST(Credits, ShowsTheMakerAndTheQuestionOnBlue) {
+    Driver driver;
+    leaveOpening(driver);
+
+    const Screen& screen = driver.screen();
+    EXPECT_EQ(driver.text(5, 1, 80),
+              std::string(7, ' ') +
+                  "QUESTO PROGRAMMA E' STATO CREATO E PROGETTATO DALL'TIRUMO SOFTWARE" +
+                  std::string(7, ' '));
+    EXPECT_EQ(driver.text(7, 1, 80),
+              "PER AVERE ULTERIORI INFORMAZIONI CONTATTARE IL PRESIDENTE DELL'TIRUMO SOFTWARE  ");
+    EXPECT_EQ(driver.text(13, 1, 48), std::string(19, ' ') + "SCHIAPPE (1) o CAMPIONI (2) ?");
+    EXPECT_EQ(driver.text(14, 1, 3), "?  ");
+    EXPECT_TRUE(screen.cursorVisible);
+    EXPECT_EQ(screen.cursorRow, 14);
+    EXPECT_EQ(screen.cursorColumn, 3);
+
+    // The maker's name line starts at column 8 and the address at column 3,
+    // each on its own row without running into the next one.
+    EXPECT_EQ(driver.text(9, 1, 7), std::string(7, ' '));
+    EXPECT_NE(driver.cell(9, 8).glyph, ' ');
+    EXPECT_EQ(driver.text(11, 1, 2), "  ");
+    EXPECT_NE(driver.cell(11, 3).glyph, ' ');
+    for (int row : {1, 2, 3, 4, 6, 8, 10, 12, 15})
+        EXPECT_EQ(driver.row(row), std::string(80, ' ')) << "row " << row;
+
+    for (int row = 1; row <= kRows; ++row)
+        for (int column = 1; column <= kColumns; ++column)
+            ASSERT_EQ(driver.cell(row, column).attribute, colour(14, 1)) << row << "," << column;
+}
+
+TEST(Credits, AcceptsOnlyOneOrTwoAndRedrawsWithABeepOtherwise) {
+    const struct {
+        std::string answer;
+        const char* fileName;  // nullptr: refused
+    } cases[] = {
+        {" 1", "SCHIAPPE.YAT"}, {"1 ", "SCHIAPPE.YAT"}, {"1", "SCHIAPPE.YAT"},
+        {"2", "CHAMPION.YAT"},  {"01", nullptr},        {"1.", nullptr},
+        {"3", nullptr},         {"S", nullptr},         {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("answer \"" + c.answer + "\"");
+        Driver driver;
+        leaveOpening(driver);
+        driver.type(c.answer + "\r");
+        if (c.fileName) {
+            EXPECT_EQ(driver.beeps(), 0);
+            EXPECT_EQ(driver.state().rankingFileName, c.fileName);
+            EXPECT_EQ(driver.state().scoreFormat, "###");
+            EXPECT_TRUE(fs::exists(driver.rankingPath(c.fileName)));
+            EXPECT_EQ(driver.text(1, 22, 30), kTitle);
+            continue;
+        }
+        EXPECT_EQ(driver.beeps(), 1);
+        EXPECT_TRUE(driver.state().rankingFileName.empty());
+        EXPECT_TRUE(fs::is_empty(driver.directory()));
+        // Drawn afresh: the question again, an empty answer line, nothing below.
+        EXPECT_EQ(driver.text(13, 20, 29), "SCHIAPPE (1) o CAMPIONI (2) ?");
+        EXPECT_EQ(driver.row(14), "? " + std::string(78, ' '));
+        EXPECT_EQ(driver.row(15), std::string(80, ' '));
+        driver.type("2\r");
+        EXPECT_EQ(driver.state().rankingFileName, "CHAMPION.YAT");
+    }
+}
+
+TEST(Credits, EnterThatLeavesTheOpeningIsAnEmptyAnswerAtOnce) {
+    Driver driver;
+    driver.start();
+    driver.type("\r");
+    EXPECT_EQ(driver.beeps(), 1);
+    EXPECT_EQ(driver.text(13, 20, 29), "SCHIAPPE (1) o CAMPIONI (2) ?");
+    EXPECT_EQ(driver.row(14), "? " + std::string(78, ' '));
+    EXPECT_EQ(driver.row(15), std::string(80, ' '));
+    EXPECT_FALSE(driver.finished());
+    EXPECT_TRUE(driver.state().rankingFileName.empty());
+}
+
+TEST(Credits, KeysTypedDuringTheOpeningAreTheStartOfTheAnswer) {
+    {
+        SCOPED_TRACE("the key that leaves the opening");
+        Driver driver;
+        driver.start();
+        driver.type("1");
+        EXPECT_EQ(driver.text(14, 1, 4), "? 1 ");
+        EXPECT_TRUE(driver.state().rankingFileName.empty());
+        driver.type("\r");
+        EXPECT_EQ(driver.state().rankingFileName, "SCHIAPPE.YAT");
+    }
+    {
+        SCOPED_TRACE("a key typed while the letters appear, then Enter");
+        Driver driver;
+        driver.typeAfter(1.5, "2");
+        driver.start();
+        driver.type("\r");
+        EXPECT_EQ(driver.beeps(), 0);
+        EXPECT_EQ(driver.state().rankingFileName, "CHAMPION.YAT");
+        EXPECT_EQ(driver.text(1, 22, 30), kTitle);
+    }
+}
+
+TEST(StartScreen, DrawsTheTitleFrameEndLineAndQuestion) {
+    Driver driver;
+    reachStartScreen(driver);
+
+    ExpectedScreen expected(colour(14, 1));
+    expected.put(1, 22, kTitle, colour(10, 0));
+    const Attribute frame = colour(2, 0);
+    expected.put(2, 1, glyphs({218}) + std::string(78, static_cast<char>(196)) + glyphs({191}),
+                 frame);
+    for (int row = 3; row <= 22; ++row) {
+        expected.put(row, 1, glyphs({179}), frame);
+        expected.put(row, 80, glyphs({179}), frame);
+    }
+    expected.put(23, 1, glyphs({192}) + std::string(78, static_cast<char>(196)) + glyphs({217}),
+                 frame);
+    expected.put(25, 64, "End", colour(14, 0));
+    expected.put(25, 67, " FINE gioco ", colour(12, 0));
+    expected.put(12, 12, kQuestion, colour(12, 0));
+    expectSameCells(driver.screen(), expected.screen);
+
+    EXPECT_TRUE(driver.screen().cursorVisible);
+    EXPECT_EQ(driver.screen().cursorRow, 12);
+    EXPECT_EQ(driver.screen().cursorColumn, 68);
+}
+
+TEST(StartScreen, EveryKeyButOneAndEndStartsAGameOverTheErasedQuestion) {
+    const std::vector<std::string> gameKeys = {
+        "2", "\r", "\x1b", "a", " ", keys::left, keys::extended(59), keys::shiftTab};
+    for (const std::string& key : gameKeys) {
+        SCOPED_TRACE(testing::PrintToString(key));
+        std::optional<StartChoice> choice;
+        int cursorRow = 0, cursorColumn = 0;
+        bool cursorVisible = false;
+        Driver driver([&](GameState& state, Console& console) {
+            choice = startScreen(state, console);
+            cursorRow = console.screen().cursorRow;
+            cursorColumn = console.screen().cursorColumn;
+            cursorVisible = console.screen().cursorVisible;
+            console.print("X");  // in the colour the players' questions find
+        });
+        driver.start();
+        driver.press(key);
+        ASSERT_TRUE(driver.finished());
+        EXPECT_EQ(choice, StartChoice::game);
+        EXPECT_EQ(cursorRow, 12);
+        EXPECT_EQ(cursorColumn, 12);
+        EXPECT_TRUE(cursorVisible);
+        EXPECT_EQ(driver.cell(12, 12).glyph, 'X');
+        EXPECT_EQ(driver.cell(12, 12).attribute, colour(9, 9));
+        for (int column = 13; column <= 77; ++column) {
+            ASSERT_EQ(driver.cell(12, column).glyph, ' ') << column;
+            ASSERT_EQ(driver.cell(12, column).attribute, colour(12, 0)) << column;
+        }
+        EXPECT_EQ(driver.cell(12, 78).attribute, colour(14, 1));
+        EXPECT_EQ(driver.cell(12, 80).glyph, 179);
+        EXPECT_EQ(driver.text(1, 22, 30), kTitle);
+        EXPECT_EQ(driver.text(25, 64, 15), "End FINE gioco ");
+    }
+}
+
+TEST(StartScreen, OneAsksForTheRanking) {
+    std::optional<StartChoice> choice;
+    Driver driver(
+        [&](GameState& state, Console& console) { choice = startScreen(state, console); });
+    driver.start();
+    driver.type("1");
+    EXPECT_EQ(choice, StartChoice::ranking);
+    EXPECT_EQ(driver.text(12, 12, 4), "Vuoi");  // the question is not erased for the ranking
+}
+
+TEST(StartScreen, ResetsAllSixPlayersWhateverTheLastGameWas) {
+    Driver driver([](GameState& state, Console& console) {
+        for (int p = 1; p <= kMaxPlayers; ++p) {
+            state.partialTotal[p] = 200 + p;
+            state.upperDifference[p] = -p;
+            for (int c = 1; c <= kCategories; ++c) state.scoreSheet[p][c] = usedMark;
+        }
+        state.playerCount = 2;
+        startScreen(state, console);
+    });
+    driver.start();
+    const GameState& state = driver.state();
+    for (int p = 1; p <= kMaxPlayers; ++p) {
+        EXPECT_EQ(state.partialTotal[p], 0) << p;
+        EXPECT_EQ(state.upperDifference[p], 0) << p;
+        EXPECT_EQ(state.scoreSheet[p], categoryLabels) << p;
+    }
+}
+
+TEST(ProgramEnd, EndOnTheStartScreenClosesTheFileUntouchedAndLeavesABlackScreen) {
+    Driver driver;
+    const std::string before = "ANNA      120BRUNO      95" + std::string(7, '\0') + "coda";
+    writeBytes(driver.rankingPath("SCHIAPPE.YAT"), before);
+    reachStartScreen(driver);
+    ASSERT_GE(driver.state().rankingFd, 0);
+    driver.press(keys::end);
+
+    ASSERT_TRUE(driver.finished());
+    ASSERT_TRUE(driver.exit().has_value());
+    EXPECT_EQ(driver.exit()->kind, ProgramExit::Kind::orderly);
+    EXPECT_EQ(driver.exit()->status, 0);
+    EXPECT_EQ(driver.state().rankingFd, -1);
+    EXPECT_EQ(readBytes(driver.rankingPath("SCHIAPPE.YAT")), before);
+    for (int row = 1; row <= kRows; ++row)
+        for (int column = 1; column <= kColumns; ++column) {
+            ASSERT_EQ(driver.cell(row, column).glyph, ' ') << row << "," << column;
+            ASSERT_EQ(driver.cell(row, column).attribute.background(), 0) << row << "," << column;
+        }
+    EXPECT_EQ(driver.screen().cursorRow, 1);
+    EXPECT_EQ(driver.screen().cursorColumn, 1);
+    EXPECT_TRUE(driver.backend().shown() == driver.screen());  // and it reached the terminal
+}
+
+TEST(ProgramEnd, EndAfterAShowingLeavesTheFileAsThatShowingWroteIt) {
+    Driver driver;
+    writeBytes(driver.rankingPath("CHAMPION.YAT"), "ANNA      120");
+    leaveOpening(driver);
+    driver.type("2\r");
+    driver.type("1");
+    driver.type("\r");
+    const std::string written = readBytes(driver.rankingPath("CHAMPION.YAT"));
+    EXPECT_EQ(written, "ANNA      120" + std::string(117, '\0'));
+    driver.press(keys::end);
+    ASSERT_TRUE(driver.finished());
+    EXPECT_EQ(driver.exit()->kind, ProgramExit::Kind::orderly);
+    EXPECT_EQ(readBytes(driver.rankingPath("CHAMPION.YAT")), written);
+}
+
+TEST(ProgramEnd, EndInTheFirstFieldOfAGameLosesTheGameAndLeavesTheFile) {
+    Driver driver;
+    const std::string before = "ANNA      120";
+    writeBytes(driver.rankingPath("SCHIAPPE.YAT"), before);
+    reachStartScreen(driver);
+    driver.type("2");
+    if (driver.text(4, 3, 17) != "Quanti giocatori?")
+        GTEST_SKIP() << "the game's screens are not part of this build yet";
+    driver.press(keys::end);
+    ASSERT_TRUE(driver.finished());
+    EXPECT_EQ(driver.exit()->kind, ProgramExit::Kind::orderly);
+    EXPECT_EQ(readBytes(driver.rankingPath("SCHIAPPE.YAT")), before);
+    EXPECT_EQ(driver.row(4), std::string(80, ' '));
+    EXPECT_EQ(driver.cell(4, 3).attribute.background(), 0);
+}
+
+TEST(ProgramLoop, ComingBackToTheStartScreenDoesNotDeepenTheStack) {
+    Driver driver;
+    // Where the program's stack stands each time it waits for a key.
+    std::set<std::uintptr_t> depths;
+    auto idle = driver.backend().onIdle;
+    driver.backend().onIdle = [&depths, idle] {
+        depths.insert(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
+        idle();
+    };
+    reachStartScreen(driver);
+    for (int round = 0; round < 30; ++round) {
+        driver.type("1");
+        ASSERT_EQ(driver.text(1, 25, 30), " C  L  A  S  S  I  F  I  C  A ") << round;
+        driver.type("\r");
+        ASSERT_EQ(driver.text(1, 22, 30), kTitle) << round;
+    }
+    // The opening, the credits, the start screen and the ranking each wait at
+    // one depth of their own, however often they come round.
+    EXPECT_LE(depths.size(), 4u);
+}

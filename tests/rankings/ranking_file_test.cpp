@@ -1,0 +1,349 @@
+#include "rankings/ranking_file.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "console/scripted_backend.h"
+#include "game/flow.h"
+#include "support/driver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string zeros(std::size_t count) {
+    return std::string(count, '\0');
+}
+
+// Ten records as another run of the game would have left them, then bytes
+// that are none of ours.
+const std::string kTenRecords =
+    "ANNA      380"
+    "BEPPE     245"
+    "CARLA     201"
+    "DINO      199"
+    "ELENA     150"
+    "FRANCO    120"
+    "GIULIA     99"
+    "ZZZZZZZZZZ 45"
+    "ITALO      12"
+    "LUCA        5";
+const std::string kTrailer = "dopo la classifica";
+
+// Loads, lets the test look, saves: all on the scripted console.
+void loadAndSave(const fs::path& directory, const std::string& fileName,
+                 const std::function<void(RankingTable&)>& between = {}) {
+    ScriptedBackend backend;
+    Console console(backend);
+    GameState state;
+    state.rankingDirectory = directory;
+    state.rankingFileName = fileName;
+    loadRanking(state, console);
+    if (between) between(state.ranking);
+    saveRanking(state, console);
+    closeRanking(state);
+}
+
+RankingTable loaded(const fs::path& directory, const std::string& fileName) {
+    ScriptedBackend backend;
+    Console console(backend);
+    GameState state;
+    state.rankingDirectory = directory;
+    state.rankingFileName = fileName;
+    loadRanking(state, console);
+    closeRanking(state);
+    return state.ranking;
+}
+
+// A directory of our own that the unprivileged user can use as well.
+struct SharedDirectory {
+    fs::path path;
+    SharedDirectory() {
+        std::string pattern = (fs::temp_directory_path() / "poker-ranking-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path = pattern;
+        fs::permissions(path, fs::perms::all);
+    }
+    ~SharedDirectory() {
+        std::error_code ignored;
+        fs::permissions(path, fs::perms::owner_all, ignored);
+        fs::remove_all(path, ignored);
+    }
+};
+
+constexpr uid_t kNobody = 65534;
+
+struct Outcome {
+    bool ended = false;  // through ProgramExit; false if the script ran out first
+    ProgramExit exit;
+};
+
+// Runs `body` in a child process as the unprivileged user (root ignores
+// file modes), optionally with a limit on the size of files it may write,
+// and reports how it ended.
+Outcome runAsNobody(const std::function<ProgramExit(GameState&, Console&, ScriptedBackend&)>& body,
+                    const fs::path& directory, rlim_t fileSizeLimit = RLIM_INFINITY) {
+    int channel[2];
+    if (pipe(channel) != 0) throw std::runtime_error("pipe failed");
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        close(channel[0]);
+        if (fileSizeLimit != RLIM_INFINITY) {
+            signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(90);
+        }
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            _exit(91);
+        std::string report;
+        int code = 92;
+        try {
+            ScriptedBackend backend;
+            Console console(backend);
+            GameState state;
+            state.rankingDirectory = directory;
+            const ProgramExit exit = body(state, console, backend);
+            report = std::to_string(static_cast<int>(exit.kind)) + "\n" + exit.message;
+            code = exit.status;
+        } catch (const ProgramExit& exit) {
+            report = std::to_string(static_cast<int>(exit.kind)) + "\n" + exit.message;
+            code = exit.status;
+        } catch (...) {
+        }
+        if (!report.empty() && write(channel[1], report.data(), report.size()) < 0) code = 93;
+        _exit(code);
+    }
+    close(channel[1]);
+    std::string report;
+    char buffer[256];
+    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<std::size_t>(got));
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    Outcome outcome;
+    const auto newline = report.find('\n');
+    if (newline != std::string::npos) {
+        outcome.ended = true;
+        outcome.exit.kind = static_cast<ProgramExit::Kind>(std::stoi(report.substr(0, newline)));
+        outcome.exit.message = report.substr(newline + 1);
+    }
+    outcome.exit.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return outcome;
+}
+
+// The whole program: leave the opening, choose SCHIAPPE, ask for the ranking.
+ProgramExit showTheBeginnersRanking(GameState& state, Console& console, ScriptedBackend& backend) {
+    backend.schedule(100, {keys::up, "1", "\r", "1"});
+    return runProgram(state, console);
+}
+
+constexpr const char* kAccess = "Errore di accesso al percorso di ricerca del file";
+
+}  // namespace
+
+TEST(RankingFile, ANewFileIsCreatedEmptyAndFilledWithZeroBytesAtTheFirstShowing) {
+    Driver driver;
+    const fs::path file = driver.rankingPath("SCHIAPPE.YAT");
+    driver.start();
+    driver.press(keys::up);
+    driver.type("1\r");
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(fs::file_size(file), 0u);
+    for (int rank = 1; rank <= kRanks; ++rank) {
+        EXPECT_EQ(driver.state().ranking[rank].entryName, zeros(10));
+        EXPECT_EQ(driver.state().ranking[rank].scoreText, zeros(3));
+    }
+
+    driver.type("1");
+    EXPECT_EQ(readBytes(file), zeros(130));  // already written while the table waits for Enter
+    driver.type("\r1");
+    EXPECT_EQ(readBytes(file), zeros(130));
+    EXPECT_TRUE(fs::is_regular_file(file));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::owner_write, fs::perms::owner_write);
+}
+
+TEST(RankingFile, LoadsWhatIsThereAndWritesItBackWithoutLosingAByte) {
+    const std::string full = kTenRecords + kTrailer;
+    for (std::size_t size :
+         {std::size_t{0}, std::size_t{20}, std::size_t{39}, std::size_t{130}, full.size()}) {
+        SCOPED_TRACE("file of " + std::to_string(size) + " bytes");
+        Driver scratch;  // only for its directory
+        const std::string before = full.substr(0, size);
+        writeBytes(scratch.rankingPath("CHAMPION.YAT"), before);
+
+        const RankingTable table = loaded(scratch.directory(), "CHAMPION.YAT");
+        const std::string padded =
+            before.size() >= 130 ? before : before + zeros(130 - before.size());
+        for (int rank = 1; rank <= kRanks; ++rank) {
+            const std::size_t at = 13 * static_cast<std::size_t>(rank - 1);
+            EXPECT_EQ(table[rank].entryName, padded.substr(at, 10)) << "rank " << rank;
+            EXPECT_EQ(table[rank].scoreText, padded.substr(at + 10, 3)) << "rank " << rank;
+            EXPECT_TRUE(table[rank].marker.empty());
+        }
+
+        loadAndSave(scratch.directory(), "CHAMPION.YAT");
+        EXPECT_EQ(readBytes(scratch.rankingPath("CHAMPION.YAT")), padded);
+    }
+
+    // The cut record of a 20-byte file keeps its 7 bytes.
+    Driver scratch;
+    writeBytes(scratch.rankingPath("CHAMPION.YAT"), full.substr(0, 20));
+    const RankingTable table = loaded(scratch.directory(), "CHAMPION.YAT");
+    EXPECT_EQ(table[1].entryName, "ANNA      ");
+    EXPECT_EQ(table[1].scoreText, "380");
+    EXPECT_EQ(table[2].entryName, std::string("BEPPE  ") + zeros(3));
+    EXPECT_EQ(table[2].scoreText, zeros(3));
+}
+
+TEST(RankingFile, EachEntryFillsItsRecordByTheFieldRules) {
+    const struct {
+        std::string entryName, scoreText, record;
+    } cases[] = {
+        {"BOB", "  5", "BOB         5"},
+        {"ABCDEFGHIJ", "380", "ABCDEFGHIJ380"},
+        {"ANNA      ", " 45", "ANNA       45"},  // as loaded, trailing blanks included
+        {zeros(10), zeros(3), zeros(13)},        // never filled: zero bytes stay zero bytes
+        {"AB" + zeros(8), "1" + zeros(2), "AB" + zeros(8) + "1" + zeros(2)},
+        {"X", "", "X            "},
+        {"ABCDEFGHIJKL", "1234", "ABCDEFGHIJ123"},  // longer than its field: cut
+    };
+    Driver scratch;
+    writeBytes(scratch.rankingPath("SCHIAPPE.YAT"), kTenRecords + kTrailer);
+    loadAndSave(scratch.directory(), "SCHIAPPE.YAT", [&](RankingTable& table) {
+        for (int rank = 1; rank <= static_cast<int>(std::size(cases)); ++rank)
+            table[rank] = {cases[rank - 1].entryName, cases[rank - 1].scoreText, "\x04"};
+    });
+    const std::string bytes = readBytes(scratch.rankingPath("SCHIAPPE.YAT"));
+    ASSERT_EQ(bytes.size(), kTenRecords.size() + kTrailer.size());
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(bytes.substr(13 * i, 13), cases[i].record) << "rank " << i + 1;
+    // The ranks not touched, and what follows the tenth record, are as they were.
+    EXPECT_EQ(bytes.substr(13 * std::size(cases)),
+              (kTenRecords + kTrailer).substr(13 * std::size(cases)));
+}
+
+TEST(RankingFile, KeyOneShowsTheRankingAsLoadedAndWritesTheSameRecordsBack) {
+    Driver driver;
+    const fs::path file = driver.rankingPath("SCHIAPPE.YAT");
+    writeBytes(file, kTenRecords.substr(0, 39));
+    driver.start();
+    driver.press(keys::up);
+    driver.type("1\r");
+    driver.type("1");
+    EXPECT_EQ(driver.text(5, 29, 10), "ANNA      ");
+    EXPECT_EQ(driver.text(5, 47, 3), "380");
+    EXPECT_EQ(driver.text(9, 29, 10), "CARLA     ");
+    EXPECT_EQ(driver.text(9, 47, 3), "201");
+    EXPECT_EQ(driver.text(11, 29, 10), zeros(10));  // shown as blanks by the terminal
+    EXPECT_EQ(readBytes(file), kTenRecords.substr(0, 39) + zeros(91));
+}
+
+TEST(RankingFile, ControlBytesInNamesReachTheScreenAsTheBytesTheyAre) {
+    Driver driver;
+    // ESC, the CSI byte of 8-bit terminals, BEL, a zero byte, DEL: glyphs here.
+    const std::string record =
+        std::string("\x1b[2J\x07\x9b", 6) + std::string(1, '\0') + "\x01\x7f!" + " 42";
+    writeBytes(driver.rankingPath("SCHIAPPE.YAT"), record);
+    driver.start();
+    driver.press(keys::up);
+    driver.type("1\r1");
+    EXPECT_EQ(driver.text(5, 29, 10), record.substr(0, 10));
+    EXPECT_EQ(driver.text(5, 47, 3), " 42");
+    EXPECT_EQ(readBytes(driver.rankingPath("SCHIAPPE.YAT")), record + zeros(117));
+}
+
+TEST(RankingFile, FailuresEndTheProgramWithTheirMessageAndLoseNothing) {
+    const std::string before = kTenRecords + kTrailer;
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& directory)> prepare;
+        const char* message;
+        std::function<void(const fs::path& directory)> check;
+    } cases[] = {
+        {"a read-only file loads, and its first save is refused",
+         [&](const fs::path& d) {
+             writeBytes(d / "SCHIAPPE.YAT", before);
+             fs::permissions(d / "SCHIAPPE.YAT", fs::perms::owner_read | fs::perms::group_read |
+                                                     fs::perms::others_read);
+         },
+         kAccess, [&](const fs::path& d) { EXPECT_EQ(readBytes(d / "SCHIAPPE.YAT"), before); }},
+        {"a write-only file cannot be loaded",
+         [&](const fs::path& d) {
+             writeBytes(d / "SCHIAPPE.YAT", before);
+             fs::permissions(d / "SCHIAPPE.YAT", fs::perms::owner_write | fs::perms::group_write |
+                                                     fs::perms::others_write);
+         },
+         kAccess, [&](const fs::path& d) { EXPECT_EQ(readBytes(d / "SCHIAPPE.YAT"), before); }},
+        {"a directory in the file's place",
+         [](const fs::path& d) { fs::create_directory(d / "SCHIAPPE.YAT"); }, kAccess,
+         [](const fs::path& d) { EXPECT_TRUE(fs::is_directory(d / "SCHIAPPE.YAT")); }},
+        {"a file that cannot be created",
+         [](const fs::path& d) {
+             fs::permissions(d, fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
+         },
+         kAccess, [](const fs::path& d) { EXPECT_FALSE(fs::exists(d / "SCHIAPPE.YAT")); }},
+        {"a full disk",
+         [](const fs::path& d) { fs::create_symlink("/dev/full", d / "SCHIAPPE.YAT"); },
+         "Disco pieno", [](const fs::path& d) { EXPECT_TRUE(fs::is_symlink(d / "SCHIAPPE.YAT")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SharedDirectory directory;
+        c.prepare(directory.path);
+        const Outcome outcome = runAsNobody(showTheBeginnersRanking, directory.path);
+        ASSERT_TRUE(outcome.ended) << "status " << outcome.exit.status;
+        EXPECT_EQ(outcome.exit.kind, ProgramExit::Kind::fatal);
+        EXPECT_EQ(outcome.exit.message, c.message);
+        EXPECT_NE(outcome.exit.status, 0);
+        c.check(directory.path);
+    }
+}
+
+TEST(RankingFile, ASaveThatFailsLeavesTheRecordsBeforeItNewAndTheRestAsTheyWere) {
+    SharedDirectory directory;
+    const std::string before = kTenRecords + kTrailer;
+    writeBytes(directory.path / "SCHIAPPE.YAT", before);
+    fs::permissions(directory.path / "SCHIAPPE.YAT", fs::perms::all);
+    // Writes may reach byte 39 and no further: records 1-3 go through, the fourth fails.
+    const Outcome outcome = runAsNobody(
+        [](GameState& state, Console& console, ScriptedBackend&) {
+            state.rankingFileName = "SCHIAPPE.YAT";
+            loadRanking(state, console);
+            for (RankingEntry& entry : state.ranking) entry = {"NUOVO", "  1", ""};
+            saveRanking(state, console);
+            return ProgramExit{};
+        },
+        directory.path, 39);
+    ASSERT_TRUE(outcome.ended) << "status " << outcome.exit.status;
+    EXPECT_EQ(outcome.exit.message, "Disco pieno");
+    EXPECT_NE(outcome.exit.status, 0);
+    const std::string after = readBytes(directory.path / "SCHIAPPE.YAT");
+    EXPECT_EQ(after.substr(0, 39), "NUOVO       1NUOVO       1NUOVO       1");
+    EXPECT_EQ(after.substr(39), before.substr(39));
+}

@@ -1,0 +1,117 @@
+#include "rankings/ranking_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "rankings/ranking_file.h"
+#include "support/driver.h"
+
+namespace {
+
+Attribute colour(int foreground, int background) {
+    return Attribute::make(foreground, background, false);
+}
+
+std::string readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string glyphs(std::initializer_list<int> codes) {
+    std::string out;
+    for (int code : codes) out += static_cast<char>(code);
+    return out;
+}
+
+// 1 + 16 + 1 + 11 + 1 columns from column 25.
+std::string frameLine(int left, int fill, int middle, int right) {
+    return glyphs({left}) + std::string(16, static_cast<char>(fill)) + glyphs({middle}) +
+           std::string(11, static_cast<char>(fill)) + glyphs({right});
+}
+
+// Shows the ranking screen over a new SCHIAPPE.YAT holding these entries.
+struct ShownRanking {
+    Driver driver;
+    bool returned = false;
+    explicit ShownRanking(const RankingTable& entries)
+        : driver([this, entries](GameState& state, Console& console) {
+              state.rankingFileName = "SCHIAPPE.YAT";
+              loadRanking(state, console);
+              state.ranking = entries;
+              showRankingScreen(state, console);
+              returned = true;
+          }) {
+        driver.start();
+    }
+};
+
+RankingTable sampleTable() {
+    RankingTable table;
+    table[1] = {"ANNA", "380", ""};
+    table[2] = {"NUOVO", "245", "\x04"};
+    table[3] = {"ABCDEFGHIJ", " 99", "\x04"};
+    table[4] = {"DINO      ", "  5", ""};
+    for (int rank = 5; rank <= kRanks; ++rank)
+        table[rank] = {std::string(10, '\0'), std::string(3, '\0'), ""};
+    return table;
+}
+
+}  // namespace
+
+TEST(RankingScreen, DrawsTheFramedTableWithTheLatestEntriesInTheirOwnColour) {
+    ShownRanking shown(sampleTable());
+
+    Screen expected;
+    expected.fill(colour(10, 0));
+    auto put = [&](int row, int column, std::string_view text, Attribute attribute) {
+        for (char ch : text)
+            expected.at(row, column++) = Cell{static_cast<std::uint8_t>(ch), attribute};
+    };
+    const Attribute frame = colour(12, 0);
+    put(1, 25, " C  L  A  S  S  I  F  I  C  A ", colour(14, 0));
+    put(2, 25, frameLine(218, 196, 194, 191), frame);
+    put(3, 25, glyphs({179}) + " NOME GIOCATORE " + glyphs({179}) + " PUNTEGGIO " + glyphs({179}),
+        frame);
+    for (int k = 1; k <= kRanks; ++k) {
+        std::string number = k < 10 ? " " : "";
+        number += std::to_string(k);
+        put(2 * k + 3, 23, number, frame);
+        put(2 * k + 2, 25, frameLine(195, 196, 197, 180), frame);
+        put(2 * k + 3, 25, frameLine(179, ' ', 179, 179), frame);
+    }
+    put(24, 25, frameLine(192, 196, 193, 217), frame);
+    const RankingTable table = sampleTable();
+    for (int k = 1; k <= kRanks; ++k) {
+        const Attribute entry = colour(table[k].marker.empty() ? 11 : 14, 0);
+        put(2 * k + 3, 29, table[k].entryName, entry);
+        put(2 * k + 3, 47, table[k].scoreText, entry);
+    }
+    put(25, 33, " PREMERE " + glyphs({17, 196, 217}) + " ", colour(2, 0));
+
+    for (int row = 1; row <= kRows; ++row)
+        for (int column = 1; column <= kColumns; ++column)
+            ASSERT_EQ(shown.driver.cell(row, column), expected.at(row, column))
+                << row << "," << column;
+    EXPECT_FALSE(shown.driver.screen().cursorVisible);
+}
+
+TEST(RankingScreen, IsSavedWhileItWaitsAndOnlyEnterLeavesIt) {
+    ShownRanking shown(sampleTable());
+    const auto file = shown.driver.rankingPath("SCHIAPPE.YAT");
+    EXPECT_EQ(readBytes(file),
+              "ANNA      380NUOVO     245ABCDEFGHIJ 99DINO        5" + std::string(78, '\0'));
+
+    shown.driver.press(
+        {keys::end, "\x1b", keys::up, keys::left, "a", "\n", " ", keys::extended(13)});
+    EXPECT_FALSE(shown.returned);
+    EXPECT_EQ(shown.driver.text(25, 33, 9), " PREMERE ");
+
+    shown.driver.type("\r");
+    ASSERT_TRUE(shown.returned);
+    for (int row = 1; row <= kRows; ++row)
+        for (int column = 1; column <= kColumns; ++column)
+            ASSERT_EQ(shown.driver.cell(row, column), (Cell{' ', colour(7, 0)}))
+                << row << "," << column;
+}

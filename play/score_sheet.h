@@ -1,13 +1,11 @@
 #pragma once
 // The score sheet: one column of ten cells per player between vertical rules,
 // the category labels on the left, the totals rows, the dice numbers and the
-// prompts of a turn. Every Part that prints into the sheet uses these rules.
+// prompts of a turn. Everything that prints into the sheet uses these rules.
 
 #include "console/console.h"
 #include "game/state.h"
 
-// Every number on the sheet, scores and totals, is three columns wide.
-inline constexpr const char* kScoreFormat = "###";
 
 // Where every number of the player goes: three columns from here.
 int cellColumn(int player);

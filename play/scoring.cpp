@@ -83,6 +83,6 @@ void recordScore(GameState& state, Console& console, int player, int category, i
     console.locate(categoryRow(category), cellColumn(player));
     // The background is the field editor's black, which it always leaves behind.
     console.setColor(15);
-    console.printUsing(kScoreFormat, static_cast<float>(points));
+    console.printUsing(state.scoreFormat, static_cast<float>(points));
     state.scoreSheet[player][category] = usedMark;
 }

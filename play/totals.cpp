@@ -38,7 +38,7 @@ void updateTotals(GameState& state, Console& console, int player, int category, 
     state.partialTotal[player] += points;
     console.locate(kPartialRow, cellColumn(player));
     console.setColor(10);
-    console.printUsing(kScoreFormat, static_cast<float>(state.partialTotal[player]));
+    console.printUsing(state.scoreFormat, static_cast<float>(state.partialTotal[player]));
 }
 
 void endTurn(GameState& state, Console& console) {
@@ -82,14 +82,14 @@ void finishGame(GameState& state, Console& console, int lastCategory) {
     console.setColor(10);
     for (int p = 1; p <= state.playerCount; ++p) {
         console.locate(kTotalRow, cellColumn(p));
-        console.printUsing(kScoreFormat, static_cast<float>(state.partialTotal[p]));
+        console.printUsing(state.scoreFormat, static_cast<float>(state.partialTotal[p]));
     }
 
     const std::vector<int> winners = winnersOf(state);
     console.setColor(16, 12);
     for (int p : winners) {
         console.locate(kTotalRow, cellColumn(p));
-        console.printUsing(kScoreFormat, static_cast<float>(state.partialTotal[p]));
+        console.printUsing(state.scoreFormat, static_cast<float>(state.partialTotal[p]));
     }
 
     console.locate(24, 33);

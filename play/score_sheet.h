@@ -6,7 +6,6 @@
 #include "console/console.h"
 #include "game/state.h"
 
-
 // Where every number of the player goes: three columns from here.
 int cellColumn(int player);
 // Rows 6-11 for the faces, 13-19 for the combinations; 12 is "MEDIA" between them.

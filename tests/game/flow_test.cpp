@@ -352,8 +352,7 @@ TEST(ProgramEnd, EndInTheFirstFieldOfAGameLosesTheGameAndLeavesTheFile) {
     writeBytes(driver.rankingPath("SCHIAPPE.YAT"), before);
     reachStartScreen(driver);
     driver.type("2");
-    if (driver.text(4, 3, 17) != "Quanti giocatori?")
-        GTEST_SKIP() << "the game's screens are not part of this build yet";
+    ASSERT_EQ(driver.text(4, 3, 17), "Quanti giocatori?");
     driver.press(keys::end);
     ASSERT_TRUE(driver.finished());
     EXPECT_EQ(driver.exit()->kind, ProgramExit::Kind::orderly);

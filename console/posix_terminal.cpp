@@ -52,9 +52,10 @@ constexpr int kLoopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCO
 // the signal is raised again with its default action, so a core dump and the
 // exit status tell what happened.
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
-// Signals a shell may have told us to ignore (nohup, a background job).
+// Signals a parent may have told us to ignore (nohup, a background job, a
+// launcher without job control): they stay ignored.
 bool respectsIgnore(int signal) {
-    return signal == SIGINT || signal == SIGQUIT || signal == SIGHUP || signal == SIGTERM;
+    return signal == SIGINT || signal == SIGQUIT || signal == SIGHUP || signal == SIGTERM || signal == SIGTSTP;
 }
 
 struct sigaction gPreviousActions[NSIG];

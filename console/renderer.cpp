@@ -53,7 +53,6 @@ public:
     Writer(std::string& out, ColourMode mode) : out_(out), mode_(mode) {}
 
     void setKnownCursor(int row, int column) { cursor_ = Position{row, column}; }
-    void forgetCursor() { cursor_.reset(); }
     // Only while the cursor is known.
     int cursorColumn() const { return cursor_->column; }
     bool cursorAt(int row, int column) const {
@@ -62,15 +61,10 @@ public:
 
     void moveTo(int row, int column) {
         if (cursorAt(row, column)) return;
-        std::string best = absoluteMove(row, column);
-        if (cursor_ && cursor_->row == row) {
-            consider(best, sameRowMove(column));
-        } else if (cursor_ && cursor_->row + 1 == row && column == 1) {
-            consider(best, "\r\n");
-        }
-        out_ += best;
+        out_ += bestMove(row, column);
         cursor_ = Position{row, column};
     }
+    std::size_t moveCost(int row, int column) const { return bestMove(row, column).size(); }
 
     // Writes the cell at the cursor, which must be known.
     void put(const Cell& cell) {
@@ -91,12 +85,6 @@ public:
         }
         return bytes;
     }
-    std::size_t moveCost(int row, int column) const {
-        std::string best = absoluteMove(row, column);
-        if (cursor_ && cursor_->row == row) consider(best, sameRowMove(column));
-        return best.size();
-    }
-
     void raw(const char* text) { out_ += text; }
 
 private:
@@ -104,8 +92,16 @@ private:
         int row, column;
     };
 
-    static void consider(std::string& best, const std::string& candidate) {
-        if (!candidate.empty() && candidate.size() < best.size()) best = candidate;
+    // The shortest way there: absolute, along the row, or to the start of the next.
+    std::string bestMove(int row, int column) const {
+        std::string best = absoluteMove(row, column);
+        std::string other;
+        if (cursor_ && cursor_->row == row)
+            other = sameRowMove(column);
+        else if (cursor_ && cursor_->row + 1 == row && column == 1)
+            other = "\r\n";
+        if (!other.empty() && other.size() < best.size()) best = other;
+        return best;
     }
 
     static std::string absoluteMove(int row, int column) {

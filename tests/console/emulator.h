@@ -81,6 +81,16 @@ public:
     bool cursorVisible() const { return cursorVisible_; }
     bool altScreen() const { return altScreen_; }
     int bells() const { return bells_; }
+    // Whether text written now would come out in the terminal's own colours.
+    bool penIsDefault() const {
+        VTermState* state = vterm_obtain_state(vt_);
+        VTermValue foreground{}, background{}, blink{};
+        vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &foreground);
+        vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &background);
+        vterm_state_get_penattr(state, VTERM_ATTR_BLINK, &blink);
+        return VTERM_COLOR_IS_DEFAULT_FG(&foreground.color) && VTERM_COLOR_IS_DEFAULT_BG(&background.color) &&
+               !blink.boolean;
+    }
     // Sequences libvterm does not act on, such as the window commands: final
     // byte and parameters.
     struct Csi {

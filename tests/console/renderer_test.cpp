@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "console/cp437.h"
 #include "emulator.h"
 
@@ -119,6 +121,44 @@ TEST(Renderer, AnUpdateWritesOnlyTheCellsThatChanged) {
     EXPECT_EQ(renderFrame(&after, after, ColourMode::sixteen), "") << "nothing changed, nothing written";
 }
 
+// Frame after frame of scattered changes, the way a game draws: runs of a
+// few cells, neighbours with gaps between them, the last column, the cursor
+// coming and going. The terminal must end up showing each frame exactly.
+TEST(Renderer, ManyUpdatesInARowKeepTheTerminalFaithful) {
+    for (ColourMode mode : {ColourMode::sixteen, ColourMode::trueColour}) {
+        Emulator emulator(kRows, kColumns);
+        std::mt19937 chance(7);
+        const auto pick = [&chance](int low, int high) {
+            return std::uniform_int_distribution<int>(low, high)(chance);
+        };
+        Screen previous;
+        emulator.feed(renderFrame(nullptr, previous, mode));
+        for (int frame = 0; frame < 300; ++frame) {
+            Screen next = previous;
+            const Attribute pen = Attribute::make(pick(0, 15), pick(0, 7), pick(0, 5) == 0);
+            for (int run = pick(0, 6); run > 0; --run) {
+                const int row = pick(1, kRows);
+                const int column = pick(1, kColumns);
+                const int length = pick(1, 6);
+                for (int c = column; c < column + length && c <= kColumns; c += pick(1, 3))
+                    next.at(row, c) = Cell{static_cast<std::uint8_t>(pick(0, 255)),
+                                           pick(0, 3) == 0 ? Attribute::make(pick(0, 15), pick(0, 7), false) : pen};
+            }
+            next.cursorVisible = pick(0, 1) == 1;
+            next.cursorRow = pick(1, kRows);
+            next.cursorColumn = pick(1, kColumns + 1);
+            emulator.feed(renderFrame(&previous, next, mode));
+            ASSERT_EQ(mismatches(emulator, next, mode), 0) << "frame " << frame;
+            ASSERT_EQ(emulator.cursorVisible(), next.cursorVisible) << "frame " << frame;
+            if (next.cursorVisible) {
+                ASSERT_EQ(emulator.cursorRow(), next.cursorRow) << "frame " << frame;
+                ASSERT_EQ(emulator.cursorColumn(), std::min(next.cursorColumn, kColumns)) << "frame " << frame;
+            }
+            previous = next;
+        }
+    }
+}
+
 TEST(Renderer, TheCursorIsShownOnlyWhenTheScreenSaysSoAndWhereItSays) {
     Emulator emulator(kRows, kColumns);
     Screen hidden;
@@ -137,12 +177,12 @@ TEST(Renderer, TheCursorIsShownOnlyWhenTheScreenSaysSoAndWhereItSays) {
     Screen moved = shown;
     moved.cursorRow = 3;
     moved.cursorColumn = 5;
-    moved.at(10, 10).glyph = 'x';
+    moved.at(3, 80).glyph = 'x';  // the cursor comes back along the row from the last column
     emulator.feed(renderFrame(&shown, moved, ColourMode::sixteen));
     EXPECT_TRUE(emulator.cursorVisible());
     EXPECT_EQ(emulator.cursorRow(), 3);
     EXPECT_EQ(emulator.cursorColumn(), 5);
-    EXPECT_EQ(emulator.at(10, 10).character, U'x');
+    EXPECT_EQ(emulator.at(3, 80).character, U'x');
 
     emulator.feed(renderFrame(&moved, hidden, ColourMode::sixteen));
     EXPECT_FALSE(emulator.cursorVisible());

@@ -1,6 +1,80 @@
+// The program: the real terminal, the console over it, the game, and the one
+// way out, which always hands the terminal back before saying anything.
+
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "console/audio.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/posix_terminal.h"
+#include "console/program_exit.h"
+#include "game/flow.h"
+#include "game/state.h"
+
+namespace {
+
+ProgramExit internalError(const char* what) {
+    std::string message = "poker: errore interno: ";
+    message += what;
+    return ProgramExit{ProgramExit::Kind::fatal, 1, message, 0};
+}
+
+ProgramExit play() {
+    SilentAudio audio;
+    // The environment is read here and nowhere else.
+    TerminalOptions options;
+    options.colours = colourModeFor(std::getenv("COLORTERM"));
+    ProgramExit exit;
+    try {
+        PosixTerminal terminal(STDIN_FILENO, STDOUT_FILENO, audio, options);
+        try {
+            Console console(terminal);
+            GameState state;
+            state.rankingDirectory = ".";
+            exit = runProgram(state, console);
+        } catch (const ProgramExit& e) {
+            exit = e;
+        } catch (const std::exception& e) {
+            exit = internalError(e.what());
+        } catch (...) {
+            exit = internalError("eccezione sconosciuta");
+        }
+    } catch (const std::exception& e) {  // the terminal could not be taken over
+        std::string message = "poker: ";
+        message += e.what();
+        exit = ProgramExit{ProgramExit::Kind::fatal, 1, message, 0};
+    }
+    return exit;  // the terminal is handed back by now
+}
+
+}  // namespace
 
 int main() {
-    std::fputs("Il gioco non e' ancora pronto.\n", stderr);
-    return 2;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fputs("poker: serve un terminale (standard input e output)\n", stderr);
+        return 2;
+    }
+    const ProgramExit exit = play();
+    if (!exit.message.empty()) {
+        // The game's texts are code page 437; the terminal reads UTF-8.
+        std::string line = cp437::toUtf8(exit.message);
+        line += '\n';
+        std::fputs(line.c_str(), stderr);
+        std::fflush(stderr);
+    }
+    if (exit.kind == ProgramExit::Kind::signalled && exit.signal > 0) {
+        signal(exit.signal, SIG_DFL);
+        sigset_t only;
+        sigemptyset(&only);
+        sigaddset(&only, exit.signal);
+        sigprocmask(SIG_UNBLOCK, &only, nullptr);
+        raise(exit.signal);
+    }
+    return exit.status;
 }

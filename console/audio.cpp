@@ -1,0 +1,3 @@
+#include "console/audio.h"
+
+AudioSink::~AudioSink() = default;

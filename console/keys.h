@@ -1,0 +1,47 @@
+#pragma once
+// Turns the bytes a terminal sends for key presses into the game's key texts:
+// one character for an ordinary key, code 0 and a PC scan code for a key
+// without a character (see namespace keys in console/console.h).
+//
+// Terminals send such keys as escape sequences that differ between families
+// and may arrive split over several reads, and a lone Esc looks like the
+// start of one. The decoder keeps what it cannot finish yet; the time of each
+// read is an input, so whoever reads the terminal decides when to give up on a
+// lone Esc, and tests need no clock.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class KeyDecoder {
+public:
+    // How long an unfinished sequence may wait for the rest of its bytes.
+    static constexpr std::int64_t kEscapeTimeoutMs = 50;
+
+    // Decodes the bytes of one read made at `nowMs` and returns the finished keys.
+    std::vector<std::string> feed(std::string_view bytes, std::int64_t nowMs);
+    // The moment at which what is held back is given up on, if anything is.
+    std::optional<std::int64_t> deadline() const;
+    // Gives up on what is held back once its deadline is reached at `nowMs`:
+    // a lone Esc becomes the Esc key, a cut-off sequence one unknown key.
+    std::vector<std::string> expire(std::int64_t nowMs);
+
+private:
+    void take(unsigned char byte, std::vector<std::string>& out);
+    void takeSequenceByte(unsigned char byte, std::vector<std::string>& out);
+    void takeUtf8Byte(unsigned char byte, std::vector<std::string>& out);
+    void finishSequence(std::vector<std::string>& out);
+    void giveUp(std::vector<std::string>& out);
+    void hold(unsigned char byte);
+
+    std::string pending_;         // the bytes of an unfinished sequence or character
+    std::size_t utf8Length_ = 0;  // the whole length while pending_ is a UTF-8 character
+    std::int64_t lastByteAt_ = 0; // when the latest byte of pending_ came
+    std::int64_t now_ = 0;
+};
+
+// The key text of an escape sequence that names no key the game knows: read
+// whole, so none of its bytes reach the game as typed characters.
+inline const std::string kUnknownKey{'\0', '\0'};

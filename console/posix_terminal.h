@@ -1,0 +1,78 @@
+#pragma once
+// The backend of the real program: a POSIX terminal in raw mode on the
+// alternate screen, handed back as it was found on every way out, crashes
+// included.
+//
+// Signals never do work in their handlers: they only write their number to a
+// pipe, which waitInput watches together with the keyboard. Ctrl+C, and the
+// signals asking the program to stop, come back as Input for the console to
+// end the program in its one orderly way; Ctrl+Z, SIGCONT and window changes
+// are dealt with here, and the game never sees them.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "console/audio.h"
+#include "console/backend.h"
+#include "console/keys.h"
+#include "console/renderer.h"
+#include "console/screen.h"
+
+struct TerminalOptions {
+    ColourMode colours = ColourMode::sixteen;
+    // Stops the process on Ctrl+Z after the terminal was handed back, and
+    // returns once it is continued. The program raises SIGTSTP with its
+    // default action; a test, which cannot be stopped, records the moment.
+    std::function<void()> stopProcess;
+};
+
+class PosixTerminal : public Backend {
+public:
+    // Takes over the terminal of `inputFd` (keys, modes) and `outputFd`
+    // (frames); both stay owned by the caller. Only one may exist at a time.
+    // Throws std::runtime_error when `inputFd` is no terminal.
+    PosixTerminal(int inputFd, int outputFd, AudioSink& audio, TerminalOptions options = {});
+    ~PosixTerminal() override;
+    PosixTerminal(const PosixTerminal&) = delete;
+    PosixTerminal& operator=(const PosixTerminal&) = delete;
+
+    // Hands the terminal back (screen, cursor, colours, modes, signal
+    // handlers) as it was found. Safe to call twice; the destructor calls it.
+    void restore();
+
+    void present(const Screen& screen) override;
+    Input waitInput(std::optional<double> timeoutSeconds) override;
+    double monotonicSeconds() override;
+    ClockTime localTime() override;
+    void beep() override;
+    void startTone(double hertz, double seconds) override;
+
+private:
+    void enterModes();
+    void leaveModes();
+    // Draws the whole window again for its current size: the screen, or the
+    // request to make the window larger.
+    void repaint();
+    void handleSignals(Input& result);
+    void readKeys(Input& result);
+    void suspend();
+    void writeAll(std::string_view bytes);
+    std::int64_t nowMs();
+
+    int in_;
+    int out_;
+    AudioSink& audio_;
+    TerminalOptions options_;
+    KeyDecoder decoder_;
+    bool active_ = false;
+    bool outputBroken_ = false;
+    bool inputClosed_ = false;
+
+    Screen shown_;        // what the game last presented: always the truth
+    Screen drawn_;        // what the terminal shows, when drawnValid_
+    bool drawnValid_ = false;
+    bool tooSmall_ = false;
+    bool resizeAsked_ = false;
+};

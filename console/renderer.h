@@ -1,0 +1,37 @@
+#pragma once
+// What to write to a terminal so that it shows a Screen. Pure: the bytes
+// depend only on the arguments, so tests feed them to a terminal emulator and
+// look at its cells.
+//
+// The screen takes the top-left 25x80 cells of the window. Glyphs go out as
+// UTF-8 through the code page 437 table, which holds no control character,
+// so whatever bytes the game put in a cell (a name read from a ranking file,
+// say) can never reach the terminal as a command.
+
+#include <string>
+
+#include "console/screen.h"
+
+enum class ColourMode {
+    sixteen,     // SGR 30-37, 90-97 and 40-47: every terminal, its own palette
+    trueColour,  // 24-bit SGR with the classic VGA palette
+};
+
+// The colour mode a terminal announces through the value of COLORTERM (null
+// when unset).
+ColourMode colourModeFor(const char* colorterm);
+
+// Brings a terminal that shows `previous` to showing `next`: only the cells
+// that differ, then the cursor. Without `previous` the window is cleared and
+// everything drawn, as after a resize or when the terminal comes back from a
+// suspension. Assumes nothing about the terminal's pen, nor about its cursor
+// unless `previous` had it visible (a frame leaves it there).
+std::string renderFrame(const Screen* previous, const Screen& next, ColourMode mode);
+
+// The whole window of `rows` x `columns` cleared, with the request to make it
+// at least 80x25 centred in it, showing the current size.
+std::string renderTooSmall(int rows, int columns);
+
+// Whether the screen fits in a window of that size. A size of 0 means the
+// terminal does not know it, and then we draw as if it fits.
+bool screenFits(int rows, int columns);

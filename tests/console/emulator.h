@@ -1,0 +1,149 @@
+#pragma once
+// A real terminal emulator (libvterm) in the test process: the bytes our
+// terminal code writes go in, and the tests look at what a player would see,
+// cell by cell, instead of at escape strings.
+
+#include <vterm.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Emulator {
+public:
+    struct Colour {
+        bool isDefault = false;
+        bool indexed = false;
+        int index = -1;
+        int red = 0, green = 0, blue = 0;
+        friend bool operator==(const Colour&, const Colour&) = default;
+    };
+    struct Glyph {
+        char32_t character = U' ';
+        int width = 1;
+        Colour foreground, background;
+        bool blink = false;
+    };
+
+    Emulator(int rows, int columns) : rows_(rows), columns_(columns), vt_(vterm_new(rows, columns)) {
+        vterm_set_utf8(vt_, 1);
+        screen_ = vterm_obtain_screen(vt_);
+        vterm_screen_enable_altscreen(screen_, 1);
+        callbacks_.settermprop = &Emulator::onProperty;
+        callbacks_.bell = &Emulator::onBell;
+        vterm_screen_set_callbacks(screen_, &callbacks_, this);
+        fallbacks_.csi = &Emulator::onUnknownCsi;
+        vterm_screen_set_unrecognised_fallbacks(screen_, &fallbacks_, this);
+        vterm_screen_reset(screen_, 1);
+    }
+    ~Emulator() { vterm_free(vt_); }
+    Emulator(const Emulator&) = delete;
+    Emulator& operator=(const Emulator&) = delete;
+
+    void feed(std::string_view bytes) {
+        vterm_input_write(vt_, bytes.data(), bytes.size());
+        vterm_screen_flush_damage(screen_);
+    }
+    void resize(int rows, int columns) {
+        rows_ = rows;
+        columns_ = columns;
+        vterm_set_size(vt_, rows, columns);
+    }
+
+    // Rows and columns count from 1, as in the game.
+    Glyph at(int row, int column) const {
+        VTermScreenCell cell{};
+        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+        Glyph g;
+        g.character = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+        g.width = cell.width;
+        g.foreground = colour(cell.fg, true);
+        g.background = colour(cell.bg, false);
+        g.blink = cell.attrs.blink != 0;
+        return g;
+    }
+    std::u32string text(int row, int column, int length) const {
+        std::u32string out;
+        for (int c = column; c < column + length && c <= columns_; ++c) out += at(row, c).character;
+        return out;
+    }
+    std::u32string row(int r) const { return text(r, 1, columns_); }
+    bool rowContains(int r, std::u32string_view what) const { return row(r).find(what) != std::u32string::npos; }
+    bool anyRowContains(std::u32string_view what) const {
+        for (int r = 1; r <= rows_; ++r)
+            if (rowContains(r, what)) return true;
+        return false;
+    }
+
+    int cursorRow() const { return cursor().row + 1; }
+    int cursorColumn() const { return cursor().col + 1; }
+    bool cursorVisible() const { return cursorVisible_; }
+    bool altScreen() const { return altScreen_; }
+    int bells() const { return bells_; }
+    // Whether text written now would come out in the terminal's own colours.
+    bool penIsDefault() const {
+        VTermState* state = vterm_obtain_state(vt_);
+        VTermValue foreground{}, background{}, blink{};
+        vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &foreground);
+        vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &background);
+        vterm_state_get_penattr(state, VTERM_ATTR_BLINK, &blink);
+        return VTERM_COLOR_IS_DEFAULT_FG(&foreground.color) && VTERM_COLOR_IS_DEFAULT_BG(&background.color) &&
+               !blink.boolean;
+    }
+    // Sequences libvterm does not act on, such as the window commands: final
+    // byte and parameters.
+    struct Csi {
+        char command;
+        std::vector<long> arguments;
+    };
+    const std::vector<Csi>& unknownCsi() const { return unknownCsi_; }
+    int rows() const { return rows_; }
+    int columns() const { return columns_; }
+
+private:
+    VTermPos cursor() const {
+        VTermPos pos{};
+        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+        return pos;
+    }
+    static Colour colour(const VTermColor& c, bool foreground) {
+        Colour out;
+        out.isDefault = foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c);
+        out.indexed = VTERM_COLOR_IS_INDEXED(&c);
+        if (out.indexed) {
+            out.index = c.indexed.idx;
+        } else {
+            out.red = c.rgb.red;
+            out.green = c.rgb.green;
+            out.blue = c.rgb.blue;
+        }
+        return out;
+    }
+    static int onProperty(VTermProp prop, VTermValue* value, void* user) {
+        auto* self = static_cast<Emulator*>(user);
+        if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = value->boolean != 0;
+        if (prop == VTERM_PROP_ALTSCREEN) self->altScreen_ = value->boolean != 0;
+        return 1;
+    }
+    static int onBell(void* user) {
+        ++static_cast<Emulator*>(user)->bells_;
+        return 1;
+    }
+    static int onUnknownCsi(const char*, const long args[], int count, const char*, char command, void* user) {
+        Csi csi{command, {}};
+        for (int i = 0; i < count; ++i) csi.arguments.push_back(CSI_ARG(args[i]));
+        static_cast<Emulator*>(user)->unknownCsi_.push_back(csi);
+        return 1;
+    }
+
+    int rows_, columns_;
+    VTerm* vt_;
+    VTermScreen* screen_ = nullptr;
+    VTermScreenCallbacks callbacks_{};
+    VTermParserCallbacks fallbacks_{};
+    bool cursorVisible_ = true;
+    bool altScreen_ = false;
+    int bells_ = 0;
+    std::vector<Csi> unknownCsi_;
+};

@@ -1,0 +1,396 @@
+#include "console/posix_terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#if defined(__APPLE__)
+#include <util.h>
+#else
+#include <pty.h>
+#endif
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "console/console.h"
+#include "emulator.h"
+
+// What we check on the pseudo-terminal waits for the bytes to come through;
+// the limits only keep a broken build from hanging, they time nothing.
+namespace {
+
+constexpr auto kPatience = std::chrono::seconds(20);
+
+// A pseudo-terminal whose far end is a terminal emulator: a thread drains
+// everything written to it, and the test looks at the emulator.
+class Pty {
+public:
+    Pty(int rows, int columns) : emulator_(rows, columns) {
+        winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+        if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty");
+        reader_ = std::thread([this] { drain(); });
+    }
+    ~Pty() {
+        stopping_ = true;
+        reader_.join();
+        close(master_);
+        close(slave_);
+    }
+
+    int slave() const { return slave_; }
+    Emulator& emulator() { return emulator_; }
+
+    // What the keyboard sends.
+    void type(std::string_view bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+
+    void resize(int rows, int columns) {
+        winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+        ioctl(master_, TIOCSWINSZ, &size);
+        emulator_.resize(rows, columns);
+    }
+
+    // Feeds what has arrived to the emulator until `shows` holds.
+    bool waitUntil(const std::function<bool(const Emulator&)>& shows) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            emulator_.feed(arrived_);
+            arrived_.clear();
+            if (shows(emulator_)) return true;
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            more_.wait_for(lock, std::chrono::milliseconds(100));
+        }
+    }
+
+private:
+    void drain() {
+        while (!stopping_) {
+            pollfd fd{master_, POLLIN, 0};
+            if (poll(&fd, 1, 20) <= 0) continue;
+            char bytes[4096];
+            const ssize_t n = read(master_, bytes, sizeof bytes);
+            if (n <= 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                continue;
+            }
+            std::lock_guard lock(mutex_);
+            arrived_.append(bytes, static_cast<std::size_t>(n));
+            more_.notify_all();
+        }
+    }
+
+    int master_ = -1, slave_ = -1;
+    Emulator emulator_;
+    std::mutex mutex_;
+    std::condition_variable more_;
+    std::string arrived_;
+    std::atomic<bool> stopping_{false};
+    std::thread reader_;
+};
+
+termios modesOf(int fd) {
+    termios modes{};
+    tcgetattr(fd, &modes);
+    return modes;
+}
+
+bool sameModes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+bool handedBack(const Emulator& e) { return !e.altScreen() && e.cursorVisible() && e.penIsDefault(); }
+
+Screen greeting() {
+    Screen s;
+    const std::string text = "Ciao \x8a";
+    for (std::size_t i = 0; i < text.size(); ++i)
+        s.at(1, 1 + static_cast<int>(i)) = Cell{static_cast<std::uint8_t>(text[i]), Attribute::make(30, 4, true)};
+    return s;
+}
+bool greets(const Emulator& e) { return e.text(1, 1, 6) == U"Ciao è"; }
+
+// Collects keys until `count` came, or the patience runs out.
+std::vector<std::string> keysFrom(PosixTerminal& terminal, std::size_t count) {
+    std::vector<std::string> keys;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (keys.size() < count && std::chrono::steady_clock::now() < deadline)
+        for (auto& key : terminal.waitInput(1.0).keys) keys.push_back(key);
+    return keys;
+}
+
+// The test process takes the signals it raises itself by default, whatever
+// it was started with.
+void defaultSignals() {
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH}) signal(s, SIG_DFL);
+}
+
+}  // namespace
+
+TEST(PosixTerminal, TakesTheTerminalInRawModeAndHandsItBackAsFound) {
+    defaultSignals();
+    Pty pty(25, 80);
+    const termios before = modesOf(pty.slave());
+    SilentAudio audio;
+    {
+        PosixTerminal terminal(pty.slave(), pty.slave(), audio);
+        const termios raw = modesOf(pty.slave());
+        EXPECT_FALSE(raw.c_lflag & (ICANON | ECHO | IEXTEN));
+        EXPECT_TRUE(raw.c_lflag & ISIG) << "Ctrl+C, Ctrl+Z and Ctrl+\\ stay signals";
+        EXPECT_FALSE(raw.c_iflag & (IXON | ICRNL));
+        EXPECT_FALSE(raw.c_oflag & OPOST);
+        ASSERT_TRUE(pty.waitUntil([](const Emulator& e) { return e.altScreen() && !e.cursorVisible(); }));
+
+        terminal.present(greeting());
+        ASSERT_TRUE(pty.waitUntil(greets));
+        EXPECT_TRUE(pty.emulator().at(1, 1).blink);
+
+        terminal.restore();
+        terminal.restore();  // twice is harmless
+    }
+    EXPECT_TRUE(sameModes(before, modesOf(pty.slave())));
+    ASSERT_TRUE(pty.waitUntil(handedBack));
+    EXPECT_FALSE(pty.emulator().anyRowContains(U"Ciao")) << "the shell's own screen is back";
+    struct sigaction now{};
+    sigaction(SIGINT, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL) << "our handlers go too";
+}
+
+TEST(PosixTerminal, KeysAndSignalsArriveAsInput) {
+    defaultSignals();
+    Pty pty(25, 80);
+    SilentAudio audio;
+    PosixTerminal terminal(pty.slave(), pty.slave(), audio);
+
+    pty.type("\x1b[D\xc3\xa8\r");
+    EXPECT_EQ(keysFrom(terminal, 3), (std::vector<std::string>{keys::left, "\x8a", keys::enter}));
+    pty.type("\x1b");  // nothing follows: it is Esc once its time is up
+    EXPECT_EQ(keysFrom(terminal, 1), std::vector<std::string>{keys::escape});
+
+    raise(SIGINT);
+    EXPECT_TRUE(terminal.waitInput(20.0).interrupted);
+    for (int s : {SIGTERM, SIGHUP, SIGQUIT}) {
+        raise(s);
+        EXPECT_EQ(terminal.waitInput(20.0).terminatingSignal, s) << strsignal(s);
+    }
+    const Input nothing = terminal.waitInput(0.0);
+    EXPECT_TRUE(nothing.keys.empty() && !nothing.interrupted && nothing.terminatingSignal == 0);
+}
+
+TEST(PosixTerminal, ATooSmallWindowIsAskedToGrowAndTheScreenComesBackOnceItFits) {
+    defaultSignals();
+    Pty pty(24, 80);
+    SilentAudio audio;
+    PosixTerminal terminal(pty.slave(), pty.slave(), audio);
+    ASSERT_TRUE(pty.waitUntil([](const Emulator& e) { return e.anyRowContains(U"troppo piccola") && e.anyRowContains(U"(ora 80x24)"); }));
+    const auto resizeRequests = [&pty] {
+        int n = 0;
+        for (const auto& csi : pty.emulator().unknownCsi())
+            n += csi.command == 't' && csi.arguments == std::vector<long>{8, 25, 80};
+        return n;
+    };
+    EXPECT_EQ(resizeRequests(), 1);
+
+    terminal.present(greeting());  // the game goes on underneath
+    terminal.waitInput(0.0);
+    pty.resize(25, 80);
+    raise(SIGWINCH);
+    terminal.waitInput(0.0);
+    ASSERT_TRUE(pty.waitUntil([](const Emulator& e) { return greets(e) && !e.anyRowContains(U"troppo"); }));
+
+    // A larger window: the screen top-left, and the rest cleared.
+    pty.resize(30, 100);
+    pty.emulator().feed("\x1b[28;90Hstale");
+    raise(SIGWINCH);
+    terminal.waitInput(0.0);
+    ASSERT_TRUE(pty.waitUntil([](const Emulator& e) { return greets(e) && !e.rowContains(28, U"stale"); }));
+
+    pty.resize(20, 70);
+    raise(SIGWINCH);
+    terminal.waitInput(0.0);
+    ASSERT_TRUE(pty.waitUntil([](const Emulator& e) { return e.anyRowContains(U"(ora 70x20)"); }));
+    EXPECT_EQ(resizeRequests(), 1) << "asked once, not at every resize";
+}
+
+TEST(PosixTerminal, CtrlZHandsTheTerminalBackUntilTheProgramContinues) {
+    defaultSignals();
+    Pty pty(25, 80);
+    const termios before = modesOf(pty.slave());
+    SilentAudio audio;
+    bool stoppedAsFound = false;
+    bool shellScreenWhileStopped = false;
+    TerminalOptions options;
+    options.stopProcess = [&] {
+        stoppedAsFound = sameModes(before, modesOf(pty.slave()));
+        shellScreenWhileStopped = pty.waitUntil(handedBack);
+        // Whatever ran meanwhile may have drawn over our screen.
+        pty.emulator().feed("\x1b[?1049h\x1b[2J\x1b[?1049l");
+    };
+    PosixTerminal terminal(pty.slave(), pty.slave(), audio, options);
+    terminal.present(greeting());
+    ASSERT_TRUE(pty.waitUntil(greets));
+
+    raise(SIGTSTP);
+    terminal.waitInput(0.0);
+    EXPECT_TRUE(stoppedAsFound);
+    EXPECT_TRUE(shellScreenWhileStopped);
+    EXPECT_FALSE(modesOf(pty.slave()).c_lflag & ICANON);
+    ASSERT_TRUE(pty.waitUntil([](const Emulator& e) { return e.altScreen() && greets(e); }));
+
+    // Stopped by someone else: the shell put its modes back, we take ours again.
+    tcsetattr(pty.slave(), TCSANOW, &before);
+    pty.emulator().feed("\x1b[2J");
+    raise(SIGCONT);
+    terminal.waitInput(0.0);
+    EXPECT_FALSE(modesOf(pty.slave()).c_lflag & ICANON);
+    ASSERT_TRUE(pty.waitUntil(greets));
+}
+
+namespace {
+
+const char* pokerBinary() { return std::getenv("POKER_BINARY"); }
+
+// Runs the program with the pseudo-terminal as its controlling terminal, in a
+// session of its own, from an empty directory.
+pid_t startOnPty(const Pty& pty, const char* binary, const std::filesystem::path& directory) {
+    const std::string where = directory.string();
+    const pid_t pid = fork();
+    if (pid == 0) {  // only async-signal-safe calls from here to exec
+        setsid();
+        ioctl(pty.slave(), TIOCSCTTY, 0);
+        for (int fd = 0; fd <= 2; ++fd) dup2(pty.slave(), fd);
+        rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        if (chdir(where.c_str()) != 0) _exit(127);
+        execl(binary, binary, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// The status of the ended child, or -1 if it never ended (then it is killed).
+int waitForEnd(pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return status;
+}
+
+struct TempDirectory {
+    std::filesystem::path path;
+    TempDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "poker-pty-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+        path = pattern;
+    }
+    ~TempDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+}  // namespace
+
+TEST(Program, EveryWayOutHandsTheTerminalBack) {
+    const char* binary = pokerBinary();
+    if (!binary) GTEST_SKIP() << "POKER_BINARY is not set";
+    const struct {
+        const char* what;
+        const char* keystroke;  // or else
+        int signal;             // sent with kill
+        int exitStatus;         // or -1
+        int endedBy;            // the signal the program dies of, or 0
+        const char32_t* message;
+    } cases[] = {
+        {"Ctrl+C", "\x03", 0, 130, 0, U"*Interruzione*"},
+        {"Ctrl+\\", "\x1c", 0, -1, SIGQUIT, nullptr},
+        {"SIGTERM", nullptr, SIGTERM, -1, SIGTERM, nullptr},
+        {"SIGHUP", nullptr, SIGHUP, -1, SIGHUP, nullptr},
+        {"a crash", nullptr, SIGSEGV, -1, SIGSEGV, nullptr},
+        {"an abort", nullptr, SIGABRT, -1, SIGABRT, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDirectory directory;
+        Pty pty(25, 80);
+        const termios before = modesOf(pty.slave());
+        const pid_t pid = startOnPty(pty, binary, directory.path);
+        ASSERT_GT(pid, 0);
+        // On the alternate screen, its handlers are in place.
+        ASSERT_TRUE(pty.waitUntil([](const Emulator& e) { return e.altScreen(); }));
+        if (c.keystroke) pty.type(c.keystroke);
+        if (c.signal) kill(pid, c.signal);
+
+        const int status = waitForEnd(pid);
+        ASSERT_NE(status, -1) << "the program did not end";
+        if (c.exitStatus >= 0) {
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), c.exitStatus);
+        } else {
+            ASSERT_TRUE(WIFSIGNALED(status));
+            EXPECT_EQ(WTERMSIG(status), c.endedBy);
+        }
+        EXPECT_TRUE(sameModes(before, modesOf(pty.slave())));
+        EXPECT_TRUE(pty.waitUntil(handedBack));
+        if (c.message) {
+            EXPECT_TRUE(pty.waitUntil([&c](const Emulator& e) { return e.anyRowContains(c.message); }));
+        }
+    }
+}
+
+TEST(Program, RefusesToRunWithoutATerminal) {
+    const char* binary = pokerBinary();
+    if (!binary) GTEST_SKIP() << "POKER_BINARY is not set";
+    Pty pty(25, 80);
+    const termios before = modesOf(pty.slave());
+    const int null = open("/dev/null", O_RDWR);
+    ASSERT_GE(null, 0);
+    const struct {
+        const char* what;
+        int input, output;
+    } cases[] = {{"input from a file", null, pty.slave()}, {"output to a file", pty.slave(), null}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int errors[2];
+        ASSERT_EQ(pipe(errors), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            dup2(c.input, 0);
+            dup2(c.output, 1);
+            dup2(errors[1], 2);
+            execl(binary, binary, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(errors[1]);
+        std::string said;
+        char buffer[256];
+        for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+        close(errors[0]);
+        const int status = waitForEnd(pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_EQ(said, "poker: serve un terminale (standard input e output)\n");
+        EXPECT_TRUE(sameModes(before, modesOf(pty.slave())));
+    }
+    close(null);
+    EXPECT_FALSE(pty.emulator().altScreen());
+}

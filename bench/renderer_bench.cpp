@@ -5,17 +5,9 @@
 
 #include "console/keys.h"
 #include "console/renderer.h"
+#include "support/busy_screen.h"
 
 namespace {
-
-Screen busyScreen() {
-    Screen s;
-    for (int r = 1; r <= kRows; ++r)
-        for (int c = 1; c <= kColumns; ++c)
-            s.at(r, c) = Cell{static_cast<std::uint8_t>((r * kColumns + c) % 256),
-                              Attribute::make((r + c) % 16, (r * 3 + c) % 8, c % 7 == 0)};
-    return s;
-}
 
 void fullRepaint(benchmark::State& state, ColourMode mode) {
     const Screen screen = busyScreen();

@@ -1,4 +1,5 @@
 #include "console/renderer.h"
+#include "support/busy_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -29,16 +30,6 @@ Emulator::Colour expectedColour(int vga, ColourMode mode) {
         c.blue = static_cast<int>(kVgaRgb[vga] & 0xFF);
     }
     return c;
-}
-
-// Every glyph, and colours and blink changing from cell to cell.
-Screen busyScreen() {
-    Screen s;
-    for (int r = 1; r <= kRows; ++r)
-        for (int c = 1; c <= kColumns; ++c)
-            s.at(r, c) = Cell{static_cast<std::uint8_t>((r * kColumns + c) % 256),
-                              Attribute::make((r + c) % 16, (r * 3 + c) % 8, c % 7 == 0)};
-    return s;
 }
 
 // Checks every cell of the screen in the emulator; returns how many differ.

@@ -5,6 +5,7 @@
 
 #include "console/tune.h"
 #include "game/end_program.h"
+#include "game/glyphs.h"
 #include "game/tables.h"
 #include "play/game.h"
 #include "rankings/merge.h"
@@ -30,16 +31,9 @@ constexpr std::string_view kMakerLine =
     "TIRUMO SOFTWARE S.N.C. DI GASPARE E NUNZIA TIRUMO - TEL. (000) 555 0173";
 constexpr std::string_view kAddressLine = "VIA DEI BUSSOLOTTI 13 - 99099 CASTELDADO SUL LAGO (ZZ)";
 
-constexpr char kCornerTopLeft = '\xDA';      // ┌
-constexpr char kCornerTopRight = '\xBF';     // ┐
-constexpr char kCornerBottomLeft = '\xC0';   // └
-constexpr char kCornerBottomRight = '\xD9';  // ┘
-constexpr char kHorizontal = '\xC4';         // ─
-constexpr char kVertical = '\xB3';           // │
-
 std::string frameEdge(char left, char right) {
     std::string line(1, left);
-    line += std::string(78, kHorizontal);
+    line += std::string(78, glyph::horizontal);
     line += right;
     return line;
 }
@@ -115,15 +109,15 @@ StartChoice startScreen(GameState& state, Console& console) {
 
     console.setColor(2, 0);
     console.locate(2, 1);
-    console.print(frameEdge(kCornerTopLeft, kCornerTopRight));
+    console.print(frameEdge(glyph::topLeft, glyph::topRight));
     for (int row = 3; row <= 22; ++row) {
         console.locate(row, 1);
-        console.print(std::string(1, kVertical));
+        console.print(std::string(1, glyph::vertical));
         console.locate(row, 80);
-        console.print(std::string(1, kVertical));
+        console.print(std::string(1, glyph::vertical));
     }
     console.locate(23, 1);
-    console.print(frameEdge(kCornerBottomLeft, kCornerBottomRight));
+    console.print(frameEdge(glyph::bottomLeft, glyph::bottomRight));
 
     console.locate(25, 64);
     console.setColor(14, 0);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/numbers.h"
-#include "play/box_glyphs.h"
+#include "game/glyphs.h"
 
 int cellColumn(int player) {
     return 11 * player + 5;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "console/numbers.h"
-#include "play/box_glyphs.h"
+#include "game/glyphs.h"
 #include "play/score_sheet.h"
 
 namespace {
@@ -94,12 +94,7 @@ void finishGame(GameState& state, Console& console, int lastCategory) {
 
     console.locate(24, 33);
     console.setColor(14, 9);
-    std::string prompt = " PREMERE ";
-    prompt += glyph::leftTriangle;
-    prompt += glyph::horizontal;
-    prompt += glyph::bottomRight;
-    prompt += ' ';
-    console.print(prompt);
+    console.print(kEnterPrompt);
 
     while (console.waitKey() != '\r') {
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/glyphs.h"
 #include "rankings/ranking_file.h"
 
 namespace {
@@ -17,8 +18,6 @@ std::string frameLine(char left, char filler, char middle, char right) {
     return line;
 }
 
-constexpr char kHorizontal = '\xC4';  // ─
-constexpr char kVertical = '\xB3';    // │
 constexpr int kFrameColumn = 25;
 
 }  // namespace
@@ -34,19 +33,19 @@ void showRankingScreen(GameState& state, Console& console) {
 
     console.setColor(12);
     console.locate(2, kFrameColumn);
-    console.print(frameLine('\xDA', kHorizontal, '\xC2', '\xBF'));  // ┌ ┬ ┐
+    console.print(frameLine(glyph::topLeft, glyph::horizontal, glyph::teeDown, glyph::topRight));
     console.locate(3, kFrameColumn);
     console.print("\xB3 NOME GIOCATORE \xB3 PUNTEGGIO \xB3");
     for (int k = 1; k <= kRanks; ++k) {
         console.locate(2 * k + 3, 23);
         console.printUsing("##", static_cast<float>(k));
         console.locate(2 * k + 2, kFrameColumn);
-        console.print(frameLine('\xC3', kHorizontal, '\xC5', '\xB4'));  // ├ ┼ ┤
+        console.print(frameLine(glyph::teeRight, glyph::horizontal, glyph::cross, glyph::teeLeft));
         console.locate(2 * k + 3, kFrameColumn);
-        console.print(frameLine(kVertical, ' ', kVertical, kVertical));
+        console.print(frameLine(glyph::vertical, ' ', glyph::vertical, glyph::vertical));
     }
     console.locate(24, kFrameColumn);
-    console.print(frameLine('\xC0', kHorizontal, '\xC1', '\xD9'));  // └ ┴ ┘
+    console.print(frameLine(glyph::bottomLeft, glyph::horizontal, glyph::teeUp, glyph::bottomRight));
 
     for (int k = 1; k <= kRanks; ++k) {
         const RankingEntry& entry = state.ranking[k];
@@ -63,7 +62,7 @@ void showRankingScreen(GameState& state, Console& console) {
 
     console.locate(25, 33);
     console.setColor(2);
-    console.print(" PREMERE \x11\xC4\xD9 ");  // the Enter key: ◄─┘
+    console.print(kEnterPrompt);
     console.setColor(7);
     // Only Enter leaves. The scan code that follows the zero of a key without
     // a character code is read with it, so no such key can pass for Enter.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "play/box_glyphs.h"
+#include "game/glyphs.h"
 #include "play/score_sheet.h"
 #include "play_fixture.h"
 

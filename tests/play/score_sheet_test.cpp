@@ -7,7 +7,7 @@
 
 #include "console/scripted_backend.h"
 #include "game/tables.h"
-#include "play/box_glyphs.h"
+#include "game/glyphs.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
-// The code page 437 glyphs the score sheet and the end-of-game prompt are
-// drawn with, by the names of what they look like.
+// The code page 437 glyphs the screens are drawn with, by the names of what
+// they look like, and the picture of the Enter key that every "go on" prompt shows.
 
 namespace glyph {
 inline constexpr char horizontal = '\xC4';    // ─
@@ -16,3 +16,6 @@ inline constexpr char teeUp = '\xC1';         // ┴
 inline constexpr char cross = '\xC5';         // ┼
 inline constexpr char leftTriangle = '\x11';  // the arrow of the Enter key picture
 }  // namespace glyph
+
+// " PREMERE " and the Enter key, ◄─┘, then a blank: 13 characters.
+inline constexpr char kEnterPrompt[] = " PREMERE \x11\xC4\xD9 ";

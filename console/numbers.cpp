@@ -24,6 +24,11 @@ std::string numberText(float x) {
     return text;
 }
 
+std::string digitsOf(float x) {
+    std::string text = numberText(x);
+    return x < 0 ? text : text.substr(1);
+}
+
 float valueOf(std::string_view text) {
     std::string number;
     bool seenDigit = false, seenPoint = false;

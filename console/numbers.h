@@ -9,6 +9,10 @@
 // zero and above, "-" below zero, no zero before the point: 12 -> " 12", 0.5 -> " .5".
 std::string numberText(float x);
 
+// numberText without the blank that stands for the sign of zero and above:
+// the digits a field or a cell shows, 7 -> "7", 0.5 -> ".5".
+std::string digitsOf(float x);
+
 // Skips blanks, tabs, CR and LF anywhere (also between digits), then reads an
 // optional sign, digits and at most one point. No digits gives 0.
 float valueOf(std::string_view text);

@@ -104,7 +104,7 @@ private:
             return false;
         }
         if (value == 0 && request_.fieldText.find('0') == std::string::npos) return true;
-        const std::string plain = numberText(value).substr(1);
+        const std::string plain = digitsOf(value);
         if (plain.size() <= static_cast<std::size_t>(width_))
             request_.fieldText = std::string(width_ - plain.size(), ' ') + plain;
         return true;

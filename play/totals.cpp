@@ -55,7 +55,7 @@ void endTurn(GameState& state, Console& console) {
 
     console.locate(25, 20);
     console.setColor(15);
-    console.print(numberText(static_cast<float>(state.currentPlayer)).substr(1));
+    console.print(digitsOf(static_cast<float>(state.currentPlayer)));
 
     ++state.turnsPlayed;
 }

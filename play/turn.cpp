@@ -15,10 +15,6 @@ constexpr double kDieDelaySeconds = 0.04;
 
 const std::string kKeepDice(kDice, ' ');
 
-std::string digitOf(int number) {
-    return numberText(static_cast<float>(number)).substr(1);
-}
-
 bool hasFreeCategory(const GameState& state, int player) {
     for (const std::string& cell : state.scoreSheet[player])
         if (cell != usedMark) return true;
@@ -26,9 +22,9 @@ bool hasFreeCategory(const GameState& state, int player) {
 }
 
 void askPlayerNumber(GameState& state, Console& console) {
-    const std::string proposal = digitOf(state.currentPlayer);
+    const std::string proposal = digitsOf(static_cast<float>(state.currentPlayer));
     FieldRequest& field = state.field;
-    field = FieldRequest{25, 20, digitOf(state.playerCount), 1, proposal, 0};
+    field = FieldRequest{25, 20, digitsOf(static_cast<float>(state.playerCount)), 1, proposal, 0};
     for (;;) {
         editField(console, field);
         const float player = valueOf(field.fieldText);

@@ -11,6 +11,10 @@ TEST(NumberText, ShortestTextWithSignPlace) {
         {1.5f, " 1.5"}, {5, " 5"}, {380, " 380"}, {1234567, " 1234567"}, {0.25f, " .25"},
     };
     for (const auto& c : cases) EXPECT_EQ(numberText(c.x), c.text) << c.x;
+    // What fields and cells show: the sign place only where there is a sign.
+    EXPECT_EQ(digitsOf(7), "7");
+    EXPECT_EQ(digitsOf(0.5f), ".5");
+    EXPECT_EQ(digitsOf(-3), "-3");
 }
 
 TEST(ValueOf, SkipsBlanksEverywhereAndStopsAtTheFirstOtherCharacter) {

@@ -4,13 +4,13 @@
 // plays nothing and the tune still takes its time.
 
 class AudioSink {
-public:
+  public:
     virtual ~AudioSink();
     // Starts a tone that ends by itself after `seconds`; returns at once.
     virtual void start(double hertz, double seconds) = 0;
 };
 
 class SilentAudio : public AudioSink {
-public:
+  public:
     void start(double, double) override {}
 };

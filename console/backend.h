@@ -20,7 +20,7 @@ struct ClockTime {
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     // Makes the terminal show `screen`. Called before every wait.

@@ -10,7 +10,9 @@ constexpr double kUnlimited = 1e6;
 
 Console::Console(Backend& backend) : backend_(backend) {}
 
-void Console::setCursorVisible(bool visible) { screen_.cursorVisible = visible; }
+void Console::setCursorVisible(bool visible) {
+    screen_.cursorVisible = visible;
+}
 
 void Console::locate(std::optional<int> row, std::optional<int> column) {
     if (row) screen_.cursorRow = std::clamp(*row, 1, kRows);
@@ -50,9 +52,13 @@ void Console::print(std::string_view text, bool endLine) {
     if (endLine) newLine();
 }
 
-void Console::printNumber(float x, bool endLine) { print(numberText(x) + " ", endLine); }
+void Console::printNumber(float x, bool endLine) {
+    print(numberText(x) + " ", endLine);
+}
 
-void Console::printUsing(std::string_view format, float x) { print(formatUsing(format, x)); }
+void Console::printUsing(std::string_view format, float x) {
+    print(formatUsing(format, x));
+}
 
 void Console::tab(int column) {
     if (screen_.cursorColumn > column) newLine();
@@ -63,9 +69,13 @@ void Console::spaces(int count) {
     for (int i = 0; i < count; ++i) putGlyph(' ');
 }
 
-int Console::charAt(int row, int column) const { return screen_.at(row, column).glyph; }
+int Console::charAt(int row, int column) const {
+    return screen_.at(row, column).glyph;
+}
 
-void Console::flush() { backend_.present(screen_); }
+void Console::flush() {
+    backend_.present(screen_);
+}
 
 void Console::pump(std::optional<double> timeout) {
     flush();
@@ -198,7 +208,9 @@ std::string Console::timeText() {
     return buffer;
 }
 
-void Console::seedRandom(float seed) { generator_.seed(static_cast<std::uint32_t>(seed)); }
+void Console::seedRandom(float seed) {
+    generator_.seed(static_cast<std::uint32_t>(seed));
+}
 
 float Console::random() {
     if (!injected_.empty()) {

@@ -20,7 +20,9 @@ inline const std::string enter = "\r";
 inline const std::string tab = "\t";
 inline const std::string backspace = "\b";
 inline const std::string escape = "\x1b";
-inline std::string extended(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
+inline std::string extended(int scanCode) {
+    return std::string{'\0', static_cast<char>(scanCode)};
+}
 inline const std::string shiftTab = extended(15);
 inline const std::string home = extended(71);
 inline const std::string up = extended(72);
@@ -32,12 +34,16 @@ inline const std::string down = extended(80);
 inline const std::string pageDown = extended(81);
 inline const std::string insert = extended(82);
 inline const std::string del = extended(83);
-inline bool isExtended(std::string_view key) { return key.size() == 2 && key[0] == '\0'; }
-inline int scanCode(std::string_view key) { return static_cast<unsigned char>(key[1]); }
+inline bool isExtended(std::string_view key) {
+    return key.size() == 2 && key[0] == '\0';
+}
+inline int scanCode(std::string_view key) {
+    return static_cast<unsigned char>(key[1]);
+}
 }  // namespace keys
 
 class Console {
-public:
+  public:
     explicit Console(Backend& backend);
 
     // Screen.
@@ -82,7 +88,7 @@ public:
     // Shows the screen now; every wait does it first.
     void flush();
 
-private:
+  private:
     void putGlyph(unsigned char glyph);
     void newLine();
     // Takes what the backend has, waiting at most `timeout` (none: no limit).

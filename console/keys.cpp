@@ -91,7 +91,8 @@ const KeySequence kSequences[] = {
 };
 
 bool isDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The form a finished sequence is looked up by: the modifier parameter after
@@ -131,12 +132,16 @@ constexpr std::size_t kLongestSequence = 32;
 std::string plainKey(unsigned char byte) {
     switch (byte) {
         case '\r':
-        case '\n': return keys::enter;
+        case '\n':
+            return keys::enter;
         case 0x7F:
-        case '\b': return keys::backspace;
+        case '\b':
+            return keys::backspace;
         // A lone code 0 would read as the first half of an extended key.
-        case 0: return kUnknownKey;
-        default: return std::string(1, static_cast<char>(byte));
+        case 0:
+            return kUnknownKey;
+        default:
+            return std::string(1, static_cast<char>(byte));
     }
 }
 
@@ -230,7 +235,8 @@ void KeyDecoder::takeSequenceByte(unsigned char byte, std::vector<std::string>& 
     const bool linuxFunctionKey = pending_.size() == 3 && pending_[2] == '[';
     const bool parameter = byte >= 0x20 && byte <= 0x3F;
     // rxvt ends a shifted editing key with "$", which is otherwise an intermediate byte.
-    const bool rxvtShift = byte == '$' && pending_[1] == '[' && pending_.back() >= '0' && pending_.back() <= '9';
+    const bool rxvtShift =
+        byte == '$' && pending_[1] == '[' && pending_.back() >= '0' && pending_.back() <= '9';
     if (parameter && !linuxFunctionKey && !rxvtShift) {
         // Garbage runs on until its final byte like any sequence; only its
         // beginning is kept, which names no key.

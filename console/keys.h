@@ -16,7 +16,7 @@
 #include <vector>
 
 class KeyDecoder {
-public:
+  public:
     // How long an unfinished sequence may wait for the rest of its bytes.
     static constexpr std::int64_t kEscapeTimeoutMs = 50;
 
@@ -28,7 +28,7 @@ public:
     // a lone Esc becomes the Esc key, a cut-off sequence one unknown key.
     std::vector<std::string> expire(std::int64_t nowMs);
 
-private:
+  private:
     void take(unsigned char byte, std::vector<std::string>& out);
     void takeSequenceByte(unsigned char byte, std::vector<std::string>& out);
     void takeUtf8Byte(unsigned char byte, std::vector<std::string>& out);
@@ -36,9 +36,9 @@ private:
     void giveUp(std::vector<std::string>& out);
     void hold(unsigned char byte);
 
-    std::string pending_;         // the bytes of an unfinished sequence or character
-    std::size_t utf8Length_ = 0;  // the whole length while pending_ is a UTF-8 character
-    std::int64_t lastByteAt_ = 0; // when the latest byte of pending_ came
+    std::string pending_;          // the bytes of an unfinished sequence or character
+    std::size_t utf8Length_ = 0;   // the whole length while pending_ is a UTF-8 character
+    std::int64_t lastByteAt_ = 0;  // when the latest byte of pending_ came
     std::int64_t now_ = 0;
 };
 

@@ -49,7 +49,9 @@ float valueOf(std::string_view text) {
     return seenDigit ? std::strtof(number.c_str(), nullptr) : 0.0f;
 }
 
-int roundHalfEven(float x) { return static_cast<int>(std::nearbyint(x)); }
+int roundHalfEven(float x) {
+    return static_cast<int>(std::nearbyint(x));
+}
 
 std::string formatUsing(std::string_view format, float x) {
     const bool signed_ = !format.empty() && format.front() == '+';

@@ -55,7 +55,8 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
 // Signals a parent may have told us to ignore (nohup, a background job, a
 // launcher without job control): they stay ignored.
 bool respectsIgnore(int signal) {
-    return signal == SIGINT || signal == SIGQUIT || signal == SIGHUP || signal == SIGTERM || signal == SIGTSTP;
+    return signal == SIGINT || signal == SIGQUIT || signal == SIGHUP || signal == SIGTERM ||
+           signal == SIGTSTP;
 }
 
 struct sigaction gPreviousActions[NSIG];
@@ -79,7 +80,7 @@ extern "C" void onCrashSignal(int signal) {
 }
 
 void install(int signal, void (*handler)(int), int flags) {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = flags;
@@ -95,8 +96,8 @@ void setNonBlockingCloseOnExec(int fd) {
 
 // Raw input, but with ISIG kept: Ctrl+C, Ctrl+Z and Ctrl+\ arrive as signals.
 termios rawModes(termios modes) {
-    modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON |
-                                            IXOFF);
+    modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                            ICRNL | IXON | IXOFF);
     modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
     modes.c_lflag |= ISIG;
@@ -128,7 +129,8 @@ WindowSize readWindowSize(int fd) {
 PosixTerminal::PosixTerminal(int inputFd, int outputFd, AudioSink& audio, TerminalOptions options)
     : in_(inputFd), out_(outputFd), audio_(audio), options_(std::move(options)) {
     if (gInstanceExists) throw std::logic_error("one terminal at a time");
-    if (tcgetattr(in_, &gSavedModes) != 0) throw std::runtime_error("lo standard input non e' un terminale");
+    if (tcgetattr(in_, &gSavedModes) != 0)
+        throw std::runtime_error("lo standard input non e' un terminale");
     if (pipe(gSignalPipe) != 0) throw std::runtime_error("impossibile creare una pipe");
     setNonBlockingCloseOnExec(gSignalPipe[0]);
     setNonBlockingCloseOnExec(gSignalPipe[1]);
@@ -137,14 +139,16 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd, AudioSink& audio, Termin
     gOutputFd = out_;
 
     std::string leave;
-    for (auto change = std::rbegin(kModeChanges); change != std::rend(kModeChanges); ++change) leave += change->undo;
+    for (auto change = std::rbegin(kModeChanges); change != std::rend(kModeChanges); ++change)
+        leave += change->undo;
     std::memcpy(gLeaveBytes, leave.data(), leave.size());
     gLeaveLength = leave.size();
     static_assert(sizeof gLeaveBytes > 40);
 
     if (!options_.stopProcess) {
         options_.stopProcess = [] {
-            struct sigaction ours{}, byDefault{};
+            struct sigaction ours {
+            }, byDefault{};
             byDefault.sa_handler = SIG_DFL;
             sigemptyset(&byDefault.sa_mask);
             sigaction(SIGTSTP, &byDefault, &ours);
@@ -160,7 +164,9 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd, AudioSink& audio, Termin
     repaint();
 }
 
-PosixTerminal::~PosixTerminal() { restore(); }
+PosixTerminal::~PosixTerminal() {
+    restore();
+}
 
 void PosixTerminal::restore() {
     if (!active_) return;
@@ -228,7 +234,8 @@ Input PosixTerminal::waitInput(std::optional<double> timeoutSeconds) {
     if (timeoutSeconds) deadline = monotonicSeconds() + std::max(0.0, *timeoutSeconds);
     for (;;) {
         long long waitMs = -1;  // without limit
-        if (deadline) waitMs = static_cast<long long>(std::ceil((*deadline - monotonicSeconds()) * 1000));
+        if (deadline)
+            waitMs = static_cast<long long>(std::ceil((*deadline - monotonicSeconds()) * 1000));
         if (const auto escapeDue = decoder_.deadline()) {
             const long long untilEscape = *escapeDue - nowMs();
             waitMs = waitMs < 0 ? untilEscape : std::min(waitMs, untilEscape);
@@ -262,12 +269,22 @@ void PosixTerminal::handleSignals(Input& result) {
         if (n <= 0) break;
         for (ssize_t i = 0; i < n; ++i) {
             switch (const int signal = signals[i]) {
-                case SIGINT: result.interrupted = true; break;
-                case SIGTSTP: suspend(); redraw = true; break;
+                case SIGINT:
+                    result.interrupted = true;
+                    break;
+                case SIGTSTP:
+                    suspend();
+                    redraw = true;
+                    break;
                 // Also after a stop we did not ask for: the shell may have
                 // changed the modes meanwhile.
-                case SIGCONT: enterModes(); redraw = true; break;
-                case SIGWINCH: redraw = true; break;
+                case SIGCONT:
+                    enterModes();
+                    redraw = true;
+                    break;
+                case SIGWINCH:
+                    redraw = true;
+                    break;
                 default:
                     if (!result.terminatingSignal) result.terminatingSignal = signal;
                     break;
@@ -329,6 +346,10 @@ ClockTime PosixTerminal::localTime() {
     return ClockTime{local.tm_hour, local.tm_min, local.tm_sec};
 }
 
-void PosixTerminal::beep() { writeAll("\a"); }
+void PosixTerminal::beep() {
+    writeAll("\a");
+}
 
-void PosixTerminal::startTone(double hertz, double seconds) { audio_.start(hertz, seconds); }
+void PosixTerminal::startTone(double hertz, double seconds) {
+    audio_.start(hertz, seconds);
+}

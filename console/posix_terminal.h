@@ -29,7 +29,7 @@ struct TerminalOptions {
 };
 
 class PosixTerminal : public Backend {
-public:
+  public:
     // Takes over the terminal of `inputFd` (keys, modes) and `outputFd`
     // (frames); both stay owned by the caller. Only one may exist at a time.
     // Throws std::runtime_error when `inputFd` is no terminal.
@@ -49,7 +49,7 @@ public:
     void beep() override;
     void startTone(double hertz, double seconds) override;
 
-private:
+  private:
     void enterModes();
     void leaveModes();
     // Draws the whole window again for its current size: the screen, or the
@@ -70,8 +70,8 @@ private:
     bool outputBroken_ = false;
     bool inputClosed_ = false;
 
-    Screen shown_;        // what the game last presented: always the truth
-    Screen drawn_;        // what the terminal shows, when drawnValid_
+    Screen shown_;  // what the game last presented: always the truth
+    Screen drawn_;  // what the terminal shows, when drawnValid_
     bool drawnValid_ = false;
     bool tooSmall_ = false;
     bool resizeAsked_ = false;

@@ -49,7 +49,7 @@ void appendNumber(std::string& out, int n) {
 constexpr int kPastEnd = kColumns + 1;
 
 class Writer {
-public:
+  public:
     Writer(std::string& out, ColourMode mode) : out_(out), mode_(mode) {}
 
     void setKnownCursor(int row, int column) { cursor_ = Position{row, column}; }
@@ -76,7 +76,8 @@ public:
     // What it would cost to reach `column` on the cursor's row by writing the
     // cells in between again, or nothing when they need another pen.
     std::optional<std::size_t> rewriteCost(const Screen& screen, int row, int column) const {
-        if (!cursor_ || cursor_->row != row || cursor_->column >= column || !pen_) return std::nullopt;
+        if (!cursor_ || cursor_->row != row || cursor_->column >= column || !pen_)
+            return std::nullopt;
         std::size_t bytes = 0;
         for (int c = cursor_->column; c < column; ++c) {
             const Cell& cell = screen.at(row, c);
@@ -87,7 +88,7 @@ public:
     }
     void raw(const char* text) { out_ += text; }
 
-private:
+  private:
     struct Position {
         int row, column;
     };
@@ -140,9 +141,12 @@ private:
             parameters += p;
         };
         if (!pen_) add("0");
-        if (!pen_ || pen_->foreground() != attribute.foreground()) add(foregroundCode(attribute.foreground()));
-        if (!pen_ || pen_->background() != attribute.background()) add(backgroundCode(attribute.background()));
-        if (!pen_ ? attribute.blink() : pen_->blink() != attribute.blink()) add(attribute.blink() ? "5" : "25");
+        if (!pen_ || pen_->foreground() != attribute.foreground())
+            add(foregroundCode(attribute.foreground()));
+        if (!pen_ || pen_->background() != attribute.background())
+            add(backgroundCode(attribute.background()));
+        if (!pen_ ? attribute.blink() : pen_->blink() != attribute.blink())
+            add(attribute.blink() ? "5" : "25");
         out_ += "\x1b[";
         out_ += parameters;
         out_ += 'm';
@@ -164,7 +168,8 @@ private:
     static std::string rgbCode(const char* selector, int colour) {
         std::string s = selector;
         s += ";2";
-        for (int part : {kVgaPalette[colour].red, kVgaPalette[colour].green, kVgaPalette[colour].blue}) {
+        for (int part :
+             {kVgaPalette[colour].red, kVgaPalette[colour].green, kVgaPalette[colour].blue}) {
             s += ';';
             appendNumber(s, part);
         }
@@ -183,13 +188,18 @@ constexpr const char* kShowCursor = "\x1b[?25h";
 // larger window outside the screen is blank in them.
 constexpr const char* kClearWindow = "\x1b[0m\x1b[2J";
 
-int shownColumn(const Screen& screen) { return std::clamp(screen.cursorColumn, 1, kColumns); }
-int shownRow(const Screen& screen) { return std::clamp(screen.cursorRow, 1, kRows); }
+int shownColumn(const Screen& screen) {
+    return std::clamp(screen.cursorColumn, 1, kColumns);
+}
+int shownRow(const Screen& screen) {
+    return std::clamp(screen.cursorRow, 1, kRows);
+}
 
 }  // namespace
 
 ColourMode colourModeFor(const char* colorterm) {
-    if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
+    if (colorterm &&
+        (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
         return ColourMode::trueColour;
     return ColourMode::sixteen;
 }
@@ -222,7 +232,8 @@ std::string renderFrame(const Screen* previous, const Screen& next, ColourMode m
             if (previous != nullptr && previous->at(r, c) == cell) continue;
             // Across a short run of unchanged cells in the current colours,
             // writing them again is cheaper than a cursor move.
-            if (const auto rewrite = writer.rewriteCost(next, r, c); rewrite && *rewrite <= writer.moveCost(r, c)) {
+            if (const auto rewrite = writer.rewriteCost(next, r, c);
+                rewrite && *rewrite <= writer.moveCost(r, c)) {
                 for (int k = writer.cursorColumn(); k < c; ++k) writer.put(next.at(r, k));
             } else {
                 writer.moveTo(r, c);

@@ -10,6 +10,7 @@ void Screen::scrollUp(Attribute attribute) {
 std::string Screen::text(int row, int column, int length) const {
     std::string out;
     out.reserve(static_cast<std::size_t>(length));
-    for (int c = column; c < column + length && c <= kColumns; ++c) out += static_cast<char>(at(row, c).glyph);
+    for (int c = column; c < column + length && c <= kColumns; ++c)
+        out += static_cast<char>(at(row, c).glyph);
     return out;
 }

@@ -33,7 +33,7 @@ struct Cell {
 };
 
 class Screen {
-public:
+  public:
     Screen() { fill(Attribute{}); }
 
     // Rows and columns count from 1, as everywhere in the game.
@@ -54,7 +54,7 @@ public:
 
     friend bool operator==(const Screen&, const Screen&) = default;
 
-private:
+  private:
     static int index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
     std::array<Cell, kRows * kColumns> cells_{};
 };

@@ -13,9 +13,13 @@ void ScriptedBackend::schedule(double at, std::vector<std::string> keys) {
     add({at, Input{std::move(keys), false, 0}});
 }
 
-void ScriptedBackend::scheduleInterrupt(double at) { add({at, Input{{}, true, 0}}); }
+void ScriptedBackend::scheduleInterrupt(double at) {
+    add({at, Input{{}, true, 0}});
+}
 
-void ScriptedBackend::scheduleSignal(double at, int signal) { add({at, Input{{}, false, signal}}); }
+void ScriptedBackend::scheduleSignal(double at, int signal) {
+    add({at, Input{{}, false, signal}});
+}
 
 void ScriptedBackend::present(const Screen& screen) {
     shown_ = screen;

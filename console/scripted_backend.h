@@ -13,7 +13,7 @@
 struct ScriptExhausted {};
 
 class ScriptedBackend : public Backend {
-public:
+  public:
     struct Tone {
         double at, hertz, seconds;
     };
@@ -41,9 +41,11 @@ public:
     double monotonicSeconds() override { return clock_; }
     ClockTime localTime() override;
     void beep() override { ++beeps_; }
-    void startTone(double hertz, double seconds) override { tones_.push_back({clock_, hertz, seconds}); }
+    void startTone(double hertz, double seconds) override {
+        tones_.push_back({clock_, hertz, seconds});
+    }
 
-private:
+  private:
     struct Event {
         double at;
         Input input;

@@ -23,24 +23,27 @@ int frequency(int semitone, int octave) {
 }
 
 class Reader {
-public:
+  public:
     explicit Reader(std::string_view text) : text_(text) {}
     bool done() {
         while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
         return pos_ >= text_.size();
     }
-    char next() { return static_cast<char>(std::toupper(static_cast<unsigned char>(text_[pos_++]))); }
+    char next() {
+        return static_cast<char>(std::toupper(static_cast<unsigned char>(text_[pos_++])));
+    }
     bool peek(char ch) const { return pos_ < text_.size() && text_[pos_] == ch; }
     // A number, or `fallback` when none follows.
     int number(int fallback) {
-        if (pos_ >= text_.size() || !std::isdigit(static_cast<unsigned char>(text_[pos_]))) return fallback;
+        if (pos_ >= text_.size() || !std::isdigit(static_cast<unsigned char>(text_[pos_])))
+            return fallback;
         int value = 0;
         while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_])))
             value = value * 10 + (text_[pos_++] - '0');
         return value;
     }
 
-private:
+  private:
     std::string_view text_;
     std::size_t pos_ = 0;
 };

@@ -5,4 +5,6 @@
 
 #include "console/program_exit.h"
 
-[[noreturn]] inline void endProgram() { throw ProgramExit{ProgramExit::Kind::orderly, 0, "", 0}; }
+[[noreturn]] inline void endProgram() {
+    throw ProgramExit{ProgramExit::Kind::orderly, 0, "", 0};
+}

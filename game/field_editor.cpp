@@ -9,9 +9,11 @@ namespace {
 constexpr std::string_view kNumericCharacters = " .0123456789";
 
 class FieldEditor {
-public:
+  public:
     FieldEditor(Console& console, FieldRequest& request)
-        : console_(console), request_(request), width_(static_cast<int>(request.limitText.size())) {}
+        : console_(console),
+          request_(request),
+          width_(static_cast<int>(request.limitText.size())) {}
 
     void run() {
         open();
@@ -23,7 +25,7 @@ public:
         finish();
     }
 
-private:
+  private:
     // Prints the contents up to their last visible character; the rest as filler.
     void open() {
         int last = 0;
@@ -50,28 +52,39 @@ private:
     bool handle(const std::string& key) {
         if (keys::isExtended(key)) {
             switch (keys::scanCode(key)) {
-                case 79: endProgram();
+                case 79:
+                    endProgram();
                 case 75:
                     if (cursorPos_ > 1) --cursorPos_;
                     return false;
                 case 77:
                     if (cursorPos_ < width_ &&
-                        console_.charAt(request_.fieldRow, request_.fieldColumn + cursorPos_ - 1) != kFiller)
+                        console_.charAt(request_.fieldRow, request_.fieldColumn + cursorPos_ - 1) !=
+                            kFiller)
                         ++cursorPos_;
                     return false;
-                case 15: request_.exitCode = exit_codes::shiftTab; return true;
-                default: console_.beep(); return false;
+                case 15:
+                    request_.exitCode = exit_codes::shiftTab;
+                    return true;
+                default:
+                    console_.beep();
+                    return false;
             }
         }
         const char ch = key[0];
         switch (ch) {
-            case '\r': request_.exitCode = exit_codes::enter; return true;
-            case '\t': request_.exitCode = exit_codes::tab; return true;
+            case '\r':
+                request_.exitCode = exit_codes::enter;
+                return true;
+            case '\t':
+                request_.exitCode = exit_codes::tab;
+                return true;
             case '\b':
                 for (int i = cursorPos_; i <= width_; ++i) request_.fieldText[i - 1] = ' ';
                 drawFrom(cursorPos_ - 1);
                 return false;
-            default: break;
+            default:
+                break;
         }
         if (!accepts(ch)) {
             console_.beep();
@@ -126,4 +139,6 @@ private:
 
 }  // namespace
 
-void editField(Console& console, FieldRequest& request) { FieldEditor(console, request).run(); }
+void editField(Console& console, FieldRequest& request) {
+    FieldEditor(console, request).run();
+}

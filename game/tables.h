@@ -8,9 +8,19 @@
 
 // Category number right-aligned in two columns, a blank, the name: 11 characters.
 inline const OneBased<std::string, kCategories> categoryLabels{{
-    " 1         ", " 2         ", " 3         ", " 4         ", " 5         ",
-    " 6         ", " 7 TRIS    ", " 8 POKER   ", " 9 FULL    ", "10 MINIMA  ",
-    "11 MASSIMA ", "12 D.COPPIA", "13 YATZEE  ",
+    " 1         ",
+    " 2         ",
+    " 3         ",
+    " 4         ",
+    " 5         ",
+    " 6         ",
+    " 7 TRIS    ",
+    " 8 POKER   ",
+    " 9 FULL    ",
+    "10 MINIMA  ",
+    "11 MASSIMA ",
+    "12 D.COPPIA",
+    "13 YATZEE  ",
 }};
 
 // As wide as a label, so that printing it over a label blanks it whole.

@@ -45,7 +45,8 @@ void showRankingScreen(GameState& state, Console& console) {
         console.print(frameLine(glyph::vertical, ' ', glyph::vertical, glyph::vertical));
     }
     console.locate(24, kFrameColumn);
-    console.print(frameLine(glyph::bottomLeft, glyph::horizontal, glyph::teeUp, glyph::bottomRight));
+    console.print(
+        frameLine(glyph::bottomLeft, glyph::horizontal, glyph::teeUp, glyph::bottomRight));
 
     for (int k = 1; k <= kRanks; ++k) {
         const RankingEntry& entry = state.ranking[k];

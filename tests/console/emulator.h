@@ -11,7 +11,7 @@
 #include <vector>
 
 class Emulator {
-public:
+  public:
     struct Colour {
         bool isDefault = false;
         bool indexed = false;
@@ -26,7 +26,8 @@ public:
         bool blink = false;
     };
 
-    Emulator(int rows, int columns) : rows_(rows), columns_(columns), vt_(vterm_new(rows, columns)) {
+    Emulator(int rows, int columns)
+        : rows_(rows), columns_(columns), vt_(vterm_new(rows, columns)) {
         vterm_set_utf8(vt_, 1);
         screen_ = vterm_obtain_screen(vt_);
         vterm_screen_enable_altscreen(screen_, 1);
@@ -69,7 +70,9 @@ public:
         return out;
     }
     std::u32string row(int r) const { return text(r, 1, columns_); }
-    bool rowContains(int r, std::u32string_view what) const { return row(r).find(what) != std::u32string::npos; }
+    bool rowContains(int r, std::u32string_view what) const {
+        return row(r).find(what) != std::u32string::npos;
+    }
     bool anyRowContains(std::u32string_view what) const {
         for (int r = 1; r <= rows_; ++r)
             if (rowContains(r, what)) return true;
@@ -88,8 +91,8 @@ public:
         vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &foreground);
         vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &background);
         vterm_state_get_penattr(state, VTERM_ATTR_BLINK, &blink);
-        return VTERM_COLOR_IS_DEFAULT_FG(&foreground.color) && VTERM_COLOR_IS_DEFAULT_BG(&background.color) &&
-               !blink.boolean;
+        return VTERM_COLOR_IS_DEFAULT_FG(&foreground.color) &&
+               VTERM_COLOR_IS_DEFAULT_BG(&background.color) && !blink.boolean;
     }
     // Sequences libvterm does not act on, such as the window commands: final
     // byte and parameters.
@@ -101,7 +104,7 @@ public:
     int rows() const { return rows_; }
     int columns() const { return columns_; }
 
-private:
+  private:
     VTermPos cursor() const {
         VTermPos pos{};
         vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
@@ -130,7 +133,8 @@ private:
         ++static_cast<Emulator*>(user)->bells_;
         return 1;
     }
-    static int onUnknownCsi(const char*, const long args[], int count, const char*, char command, void* user) {
+    static int onUnknownCsi(const char*, const long args[], int count, const char*, char command,
+                            void* user) {
         Csi csi{command, {}};
         for (int i = 0; i < count; ++i) csi.arguments.push_back(CSI_ARG(args[i]));
         static_cast<Emulator*>(user)->unknownCsi_.push_back(csi);

@@ -8,7 +8,9 @@ namespace {
 
 using Keys = std::vector<std::string>;
 
-std::string f(int n) { return keys::extended(n <= 10 ? 58 + n : 122 + n); }  // F1-F10 59-68, F11 133, F12 134
+std::string f(int n) {
+    return keys::extended(n <= 10 ? 58 + n : 122 + n);
+}  // F1-F10 59-68, F11 133, F12 134
 
 struct Row {
     std::string bytes;
@@ -27,7 +29,8 @@ const Row kFamilies[] = {
     {"\b", keys::backspace, "Backspace as BS"},
     {"\t", keys::tab, "Tab"},
     {"\x01", "\x01", "Ctrl+A passes as its control code"},
-    {std::string(1, '\0'), kUnknownKey, "Ctrl+Space, which must not look like half an extended key"},
+    {std::string(1, '\0'), kUnknownKey,
+     "Ctrl+Space, which must not look like half an extended key"},
     // Cursor keys, normal and application mode.
     {"\x1b[A", keys::up, "xterm normal"},
     {"\x1b[B", keys::down, "xterm normal"},
@@ -200,7 +203,10 @@ TEST(KeyDecoder, WhatIsCutShortIsOneUnknownKeyAndWhatFollowsStaysIntact) {
     } cases[] = {
         {"\x1b[1;\r", {kUnknownKey, keys::enter}, "a sequence broken by Enter"},
         {"\x1b[5\x1b[A", {kUnknownKey, keys::up}, "a sequence broken by another"},
-        {"\xc3" "a", {kUnknownKey, "a"}, "a character broken by a letter"},
+        {"\xc3"
+         "a",
+         {kUnknownKey, "a"},
+         "a character broken by a letter"},
         {"\x80\xff", {kUnknownKey, kUnknownKey}, "bytes that start no character"},
         {"\xe2\x96", {kUnknownKey}, "a character never finished"},
         {"\x1b[", {kUnknownKey}, "a sequence never finished"},

@@ -36,10 +36,11 @@ constexpr auto kPatience = std::chrono::seconds(20);
 // A pseudo-terminal whose far end is a terminal emulator: a thread drains
 // everything written to it, and the test looks at the emulator.
 class Pty {
-public:
+  public:
     Pty(int rows, int columns) : emulator_(rows, columns) {
         winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
-        if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty");
+        if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
+            throw std::runtime_error("openpty");
         reader_ = std::thread([this] { drain(); });
     }
     ~Pty() {
@@ -53,7 +54,9 @@ public:
     Emulator& emulator() { return emulator_; }
 
     // What the keyboard sends.
-    void type(std::string_view bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void type(std::string_view bytes) {
+        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
 
     void resize(int rows, int columns) {
         winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
@@ -74,7 +77,7 @@ public:
         }
     }
 
-private:
+  private:
     void drain() {
         while (!stopping_) {
             pollfd fd{master_, POLLIN, 0};
@@ -107,20 +110,25 @@ termios modesOf(int fd) {
 }
 
 bool sameModes(const termios& a, const termios& b) {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
-           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-bool handedBack(const Emulator& e) { return !e.altScreen() && e.cursorVisible() && e.penIsDefault(); }
+bool handedBack(const Emulator& e) {
+    return !e.altScreen() && e.cursorVisible() && e.penIsDefault();
+}
 
 Screen greeting() {
     Screen s;
     const std::string text = "Ciao \x8a";
     for (std::size_t i = 0; i < text.size(); ++i)
-        s.at(1, 1 + static_cast<int>(i)) = Cell{static_cast<std::uint8_t>(text[i]), Attribute::make(30, 4, true)};
+        s.at(1, 1 + static_cast<int>(i)) =
+            Cell{static_cast<std::uint8_t>(text[i]), Attribute::make(30, 4, true)};
     return s;
 }
-bool greets(const Emulator& e) { return e.text(1, 1, 6) == U"Ciao è"; }
+bool greets(const Emulator& e) {
+    return e.text(1, 1, 6) == U"Ciao è";
+}
 
 // Collects keys until `count` came, or the patience runs out.
 std::vector<std::string> keysFrom(PosixTerminal& terminal, std::size_t count) {
@@ -151,7 +159,8 @@ TEST(PosixTerminal, TakesTheTerminalInRawModeAndHandsItBackAsFound) {
         EXPECT_TRUE(raw.c_lflag & ISIG) << "Ctrl+C, Ctrl+Z and Ctrl+\\ stay signals";
         EXPECT_FALSE(raw.c_iflag & (IXON | ICRNL));
         EXPECT_FALSE(raw.c_oflag & OPOST);
-        ASSERT_TRUE(pty.waitUntil([](const Emulator& e) { return e.altScreen() && !e.cursorVisible(); }));
+        ASSERT_TRUE(
+            pty.waitUntil([](const Emulator& e) { return e.altScreen() && !e.cursorVisible(); }));
 
         terminal.present(greeting());
         ASSERT_TRUE(pty.waitUntil(greets));
@@ -163,7 +172,7 @@ TEST(PosixTerminal, TakesTheTerminalInRawModeAndHandsItBackAsFound) {
     EXPECT_TRUE(sameModes(before, modesOf(pty.slave())));
     ASSERT_TRUE(pty.waitUntil(handedBack));
     EXPECT_FALSE(pty.emulator().anyRowContains(U"Ciao")) << "the shell's own screen is back";
-    struct sigaction now{};
+    struct sigaction now {};
     sigaction(SIGINT, nullptr, &now);
     EXPECT_EQ(now.sa_handler, SIG_DFL) << "our handlers go too";
 }
@@ -194,7 +203,9 @@ TEST(PosixTerminal, ATooSmallWindowIsAskedToGrowAndTheScreenComesBackOnceItFits)
     Pty pty(24, 80);
     SilentAudio audio;
     PosixTerminal terminal(pty.slave(), pty.slave(), audio);
-    ASSERT_TRUE(pty.waitUntil([](const Emulator& e) { return e.anyRowContains(U"troppo piccola") && e.anyRowContains(U"(ora 80x24)"); }));
+    ASSERT_TRUE(pty.waitUntil([](const Emulator& e) {
+        return e.anyRowContains(U"troppo piccola") && e.anyRowContains(U"(ora 80x24)");
+    }));
     const auto resizeRequests = [&pty] {
         int n = 0;
         for (const auto& csi : pty.emulator().unknownCsi())
@@ -208,14 +219,16 @@ TEST(PosixTerminal, ATooSmallWindowIsAskedToGrowAndTheScreenComesBackOnceItFits)
     pty.resize(25, 80);
     raise(SIGWINCH);
     terminal.waitInput(0.0);
-    ASSERT_TRUE(pty.waitUntil([](const Emulator& e) { return greets(e) && !e.anyRowContains(U"troppo"); }));
+    ASSERT_TRUE(
+        pty.waitUntil([](const Emulator& e) { return greets(e) && !e.anyRowContains(U"troppo"); }));
 
     // A larger window: the screen top-left, and the rest cleared.
     pty.resize(30, 100);
     pty.emulator().feed("\x1b[28;90Hstale");
     raise(SIGWINCH);
     terminal.waitInput(0.0);
-    ASSERT_TRUE(pty.waitUntil([](const Emulator& e) { return greets(e) && !e.rowContains(28, U"stale"); }));
+    ASSERT_TRUE(
+        pty.waitUntil([](const Emulator& e) { return greets(e) && !e.rowContains(28, U"stale"); }));
 
     pty.resize(20, 70);
     raise(SIGWINCH);
@@ -260,7 +273,9 @@ TEST(PosixTerminal, CtrlZHandsTheTerminalBackUntilTheProgramContinues) {
 
 namespace {
 
-const char* pokerBinary() { return std::getenv("POKER_BINARY"); }
+const char* pokerBinary() {
+    return std::getenv("POKER_BINARY");
+}
 
 // Runs the program with the pseudo-terminal as its controlling terminal, in a
 // session of its own, from an empty directory.
@@ -298,7 +313,8 @@ int waitForEnd(pid_t pid) {
 struct TempDirectory {
     std::filesystem::path path;
     TempDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "poker-pty-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "poker-pty-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
         path = pattern;
     }
@@ -352,7 +368,8 @@ TEST(Program, EveryWayOutHandsTheTerminalBack) {
         EXPECT_TRUE(sameModes(before, modesOf(pty.slave())));
         EXPECT_TRUE(pty.waitUntil(handedBack));
         if (c.message) {
-            EXPECT_TRUE(pty.waitUntil([&c](const Emulator& e) { return e.anyRowContains(c.message); }));
+            EXPECT_TRUE(
+                pty.waitUntil([&c](const Emulator& e) { return e.anyRowContains(c.message); }));
         }
     }
 }
@@ -383,7 +400,8 @@ TEST(Program, RefusesToRunWithoutATerminal) {
         close(errors[1]);
         std::string said;
         char buffer[256];
-        for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+        for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, static_cast<std::size_t>(n));
         close(errors[0]);
         const int status = waitForEnd(pid);
         ASSERT_TRUE(WIFEXITED(status));

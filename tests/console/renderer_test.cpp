@@ -1,5 +1,4 @@
 #include "console/renderer.h"
-#include "support/busy_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 
 #include "console/cp437.h"
 #include "emulator.h"
+#include "support/busy_screen.h"
 
 namespace {
 
@@ -39,14 +39,16 @@ int mismatches(const Emulator& emulator, const Screen& screen, ColourMode mode) 
         for (int c = 1; c <= kColumns; ++c) {
             const Cell& cell = screen.at(r, c);
             const Emulator::Glyph shown = emulator.at(r, c);
-            const bool same = shown.character == cp437::codePoint(cell.glyph) && shown.width == 1 &&
-                              shown.foreground == expectedColour(cell.attribute.foreground(), mode) &&
-                              shown.background == expectedColour(cell.attribute.background(), mode) &&
-                              shown.blink == cell.attribute.blink();
+            const bool same =
+                shown.character == cp437::codePoint(cell.glyph) && shown.width == 1 &&
+                shown.foreground == expectedColour(cell.attribute.foreground(), mode) &&
+                shown.background == expectedColour(cell.attribute.background(), mode) &&
+                shown.blink == cell.attribute.blink();
             if (!same && ++wrong <= 5)
-                ADD_FAILURE() << "cell " << r << "," << c << ": code " << int(cell.glyph) << " shown as U+"
-                              << std::hex << unsigned(shown.character) << std::dec << " fg "
-                              << shown.foreground.index << " bg " << shown.background.index;
+                ADD_FAILURE() << "cell " << r << "," << c << ": code " << int(cell.glyph)
+                              << " shown as U+" << std::hex << unsigned(shown.character) << std::dec
+                              << " fg " << shown.foreground.index << " bg "
+                              << shown.background.index;
         }
     }
     return wrong;
@@ -88,8 +90,8 @@ TEST(Renderer, AnUpdateWritesOnlyTheCellsThatChanged) {
     emulator.feed("\x1b[0m\x1b[12;40H#");
 
     Screen after = before;
-    after.at(3, 7).glyph = 4;                                   // another glyph
-    after.at(3, 8).attribute = Attribute::make(14, 1, false);  // other colours only
+    after.at(3, 7).glyph = 4;                                    // another glyph
+    after.at(3, 8).attribute = Attribute::make(14, 1, false);    // other colours only
     after.at(25, 80) = Cell{218, Attribute::make(12, 4, true)};  // the last cell
     after.at(1, 1).attribute = Attribute::make(7, 0, !before.at(1, 1).attribute.blink());
     const std::string update = renderFrame(&before, after, ColourMode::sixteen);
@@ -103,13 +105,16 @@ TEST(Renderer, AnUpdateWritesOnlyTheCellsThatChanged) {
             const Cell& cell = after.at(r, c);
             const Emulator::Glyph shown = emulator.at(r, c);
             ASSERT_EQ(shown.character, cp437::codePoint(cell.glyph)) << r << "," << c;
-            ASSERT_EQ(shown.foreground.index, kAnsiIndex[cell.attribute.foreground()]) << r << "," << c;
-            ASSERT_EQ(shown.background.index, kAnsiIndex[cell.attribute.background()]) << r << "," << c;
+            ASSERT_EQ(shown.foreground.index, kAnsiIndex[cell.attribute.foreground()])
+                << r << "," << c;
+            ASSERT_EQ(shown.background.index, kAnsiIndex[cell.attribute.background()])
+                << r << "," << c;
             ASSERT_EQ(shown.blink, cell.attribute.blink()) << r << "," << c;
         }
     }
     EXPECT_LT(update.size(), 120u) << "four cells, not a repaint";
-    EXPECT_EQ(renderFrame(&after, after, ColourMode::sixteen), "") << "nothing changed, nothing written";
+    EXPECT_EQ(renderFrame(&after, after, ColourMode::sixteen), "")
+        << "nothing changed, nothing written";
 }
 
 // Frame after frame of scattered changes, the way a game draws: runs of a
@@ -132,8 +137,9 @@ TEST(Renderer, ManyUpdatesInARowKeepTheTerminalFaithful) {
                 const int column = pick(1, kColumns);
                 const int length = pick(1, 6);
                 for (int c = column; c < column + length && c <= kColumns; c += pick(1, 3))
-                    next.at(row, c) = Cell{static_cast<std::uint8_t>(pick(0, 255)),
-                                           pick(0, 3) == 0 ? Attribute::make(pick(0, 15), pick(0, 7), false) : pen};
+                    next.at(row, c) = Cell{
+                        static_cast<std::uint8_t>(pick(0, 255)),
+                        pick(0, 3) == 0 ? Attribute::make(pick(0, 15), pick(0, 7), false) : pen};
             }
             next.cursorVisible = pick(0, 1) == 1;
             next.cursorRow = pick(1, kRows);
@@ -143,7 +149,8 @@ TEST(Renderer, ManyUpdatesInARowKeepTheTerminalFaithful) {
             ASSERT_EQ(emulator.cursorVisible(), next.cursorVisible) << "frame " << frame;
             if (next.cursorVisible) {
                 ASSERT_EQ(emulator.cursorRow(), next.cursorRow) << "frame " << frame;
-                ASSERT_EQ(emulator.cursorColumn(), std::min(next.cursorColumn, kColumns)) << "frame " << frame;
+                ASSERT_EQ(emulator.cursorColumn(), std::min(next.cursorColumn, kColumns))
+                    << "frame " << frame;
             }
             previous = next;
         }
@@ -182,7 +189,8 @@ TEST(Renderer, TheCursorIsShownOnlyWhenTheScreenSaysSoAndWhereItSays) {
 TEST(Renderer, ControlBytesInCellsAreShownAsGlyphsAndNeverObeyed) {
     Emulator emulator(kRows, kColumns);
     Screen screen;
-    const std::string hostile = std::string("\x1b\x07\x9b", 3) + std::string(1, '\0') + "[2J\r\n\b\x1b]0;x\x07";
+    const std::string hostile =
+        std::string("\x1b\x07\x9b", 3) + std::string(1, '\0') + "[2J\r\n\b\x1b]0;x\x07";
     for (std::size_t i = 0; i < hostile.size(); ++i)
         screen.at(1, 1 + static_cast<int>(i)).glyph = static_cast<std::uint8_t>(hostile[i]);
     screen.at(2, 1).glyph = 'Z';
@@ -228,13 +236,17 @@ TEST(Renderer, FitAndColourModeFollowWhatTheTerminalSays) {
         int rows, columns;
         bool fits;
     } sizes[] = {{25, 80, true}, {24, 80, false}, {25, 79, false}, {60, 200, true}, {0, 0, true}};
-    for (const auto& s : sizes) EXPECT_EQ(screenFits(s.rows, s.columns), s.fits) << s.rows << "x" << s.columns;
+    for (const auto& s : sizes)
+        EXPECT_EQ(screenFits(s.rows, s.columns), s.fits) << s.rows << "x" << s.columns;
 
     const struct {
         const char* colorterm;
         ColourMode mode;
-    } modes[] = {{nullptr, ColourMode::sixteen},       {"", ColourMode::sixteen},
-                 {"truecolor", ColourMode::trueColour}, {"24bit", ColourMode::trueColour},
+    } modes[] = {{nullptr, ColourMode::sixteen},
+                 {"", ColourMode::sixteen},
+                 {"truecolor", ColourMode::trueColour},
+                 {"24bit", ColourMode::trueColour},
                  {"yes", ColourMode::sixteen}};
-    for (const auto& m : modes) EXPECT_EQ(colourModeFor(m.colorterm), m.mode) << (m.colorterm ? m.colorterm : "unset");
+    for (const auto& m : modes)
+        EXPECT_EQ(colourModeFor(m.colorterm), m.mode) << (m.colorterm ? m.colorterm : "unset");
 }

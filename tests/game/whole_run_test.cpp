@@ -25,7 +25,8 @@ std::string record(const std::string& name, const std::string& score) {
 
 // Ten older entries scoring 110 down to 20.
 std::string olderTable() {
-    const char* names[] = {"UGO", "VERA", "WALTER", "XENIA", "YURI", "ZENO", "ADA", "BICE", "CARLO", "DORA"};
+    const char* names[] = {"UGO",  "VERA", "WALTER", "XENIA", "YURI",
+                           "ZENO", "ADA",  "BICE",   "CARLO", "DORA"};
     std::string bytes;
     for (int i = 0; i < 10; ++i) {
         std::string score = std::to_string(110 - 10 * i);
@@ -37,7 +38,9 @@ std::string olderTable() {
 
 // Five dice of one face in every turn: each category scores the same for a
 // player, so the totals are known: 15 x face + 85, and never the bonus.
-int totalWithFace(int face) { return 15 * face + 85; }
+int totalWithFace(int face) {
+    return 15 * face + 85;
+}
 
 }  // namespace
 
@@ -48,12 +51,14 @@ TEST(WholeRun, SixPlayersWhoAllBeatTheTableEnterItAndStayThereForTheNextRun) {
     std::string saved;
     {
         Driver driver;
-        std::ofstream(driver.rankingPath("CHAMPION.YAT"), std::ios::binary) << olderTable() << "TAIL";
+        std::ofstream(driver.rankingPath("CHAMPION.YAT"), std::ios::binary)
+            << olderTable() << "TAIL";
         // Players take their turns in the proposed order, categories 1 to 13.
-        for (int turn = 0; turn < 13 * 6; ++turn) driver.nextDice(std::vector<int>(5, faces[turn % 6]));
+        for (int turn = 0; turn < 13 * 6; ++turn)
+            driver.nextDice(std::vector<int>(5, faces[turn % 6]));
         driver.start();
         driver.type("2\r");  // the key leaving the opening starts the answer
-        driver.type("x");     // any key but 1 and End starts a game
+        driver.type("x");    // any key but 1 and End starts a game
         driver.type("6\r");
         for (const auto& name : names) driver.type(name + "\r");
         for (int turn = 0; turn < 13 * 6; ++turn)
@@ -78,9 +83,9 @@ TEST(WholeRun, SixPlayersWhoAllBeatTheTableEnterItAndStayThereForTheNextRun) {
             const char* score;
             bool marked;
         } expected[] = {
-            {"ANNA", "175", true},  {"CARLA", "175", true}, {"BRUNO", "160", true},
-            {"DINO", "145", true},  {"ELSA", "130", true},  {"FRANCO", "115", true},
-            {"UGO", "110", false},  {"VERA", "100", false}, {"WALTER", " 90", false},
+            {"ANNA", "175", true},   {"CARLA", "175", true}, {"BRUNO", "160", true},
+            {"DINO", "145", true},   {"ELSA", "130", true},  {"FRANCO", "115", true},
+            {"UGO", "110", false},   {"VERA", "100", false}, {"WALTER", " 90", false},
             {"XENIA", " 80", false},
         };
         std::string table;
@@ -90,7 +95,8 @@ TEST(WholeRun, SixPlayersWhoAllBeatTheTableEnterItAndStayThereForTheNextRun) {
             shownName.resize(10, ' ');
             EXPECT_EQ(driver.text(2 * k + 3, 29, 10), shownName) << "rank " << k;
             EXPECT_EQ(driver.text(2 * k + 3, 47, 3), e.score) << "rank " << k;
-            EXPECT_EQ(driver.cell(2 * k + 3, 29).attribute.foreground() != 11, e.marked) << "rank " << k;
+            EXPECT_EQ(driver.cell(2 * k + 3, 29).attribute.foreground() != 11, e.marked)
+                << "rank " << k;
             table += record(e.name, e.score);
         }
         // Saved while the ranking waits for Enter; the bytes after the table stay.

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "console/scripted_backend.h"
-#include "game/tables.h"
 #include "game/glyphs.h"
+#include "game/tables.h"
 
 namespace {
 

@@ -74,7 +74,9 @@ void Driver::resume() {
     if (failure_) std::rethrow_exception(failure_);
 }
 
-void Driver::type(std::string_view text) { press(keysOf(text)); }
+void Driver::type(std::string_view text) {
+    press(keysOf(text));
+}
 
 void Driver::press(std::vector<std::string> keyTexts) {
     backend_.schedule(backend_.now(), std::move(keyTexts));
@@ -85,7 +87,9 @@ void Driver::typeAfter(double seconds, std::string_view text) {
     backend_.schedule(backend_.now() + seconds, keysOf(text));
 }
 
-void Driver::interruptAfter(double seconds) { backend_.scheduleInterrupt(backend_.now() + seconds); }
+void Driver::interruptAfter(double seconds) {
+    backend_.scheduleInterrupt(backend_.now() + seconds);
+}
 
 void Driver::nextDice(const std::vector<int>& faces) {
     std::deque<float> values;

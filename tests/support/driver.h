@@ -19,7 +19,7 @@
 #include "game/state.h"
 
 class Driver {
-public:
+  public:
     using Program = std::function<void(GameState&, Console&)>;
 
     // The whole program by default; tests of one Part pass just that Part.
@@ -47,7 +47,9 @@ public:
     const std::optional<ProgramExit>& exit() const { return exit_; }
 
     const Screen& screen() const { return console_.screen(); }
-    std::string text(int row, int column, int length) const { return screen().text(row, column, length); }
+    std::string text(int row, int column, int length) const {
+        return screen().text(row, column, length);
+    }
     std::string row(int r) const { return screen().row(r); }
     const Cell& cell(int row, int column) const { return screen().at(row, column); }
     int beeps() const { return backend_.beeps(); }
@@ -59,7 +61,7 @@ public:
     const std::filesystem::path& directory() const { return directory_; }
     std::filesystem::path rankingPath(const std::string& name) const { return directory_ / name; }
 
-private:
+  private:
     void resume();
     void idle();
 

@@ -34,4 +34,7 @@ class Backend {
     virtual void beep() = 0;
     // Starts a tone and returns at once; the console does the waiting.
     virtual void startTone(double hertz, double seconds) = 0;
+    // Chance: re-seeds the sequence, and draws its next number in [0, 1).
+    virtual void seedRandom(float seed) = 0;
+    virtual float random() = 0;
 };

@@ -209,17 +209,11 @@ std::string Console::timeText() {
 }
 
 void Console::seedRandom(float seed) {
-    generator_.seed(static_cast<std::uint32_t>(seed));
+    backend_.seedRandom(seed);
 }
 
 float Console::random() {
-    if (!injected_.empty()) {
-        const float value = injected_.front();
-        injected_.pop_front();
-        return value;
-    }
-    // 24 random bits fill a float's mantissa exactly, so 1.0 can never come out.
-    return static_cast<float>(generator_() >> 8) * (1.0f / 16777216.0f);
+    return backend_.random();
 }
 
 void Console::fatalError(std::string_view message) {

@@ -5,7 +5,6 @@
 
 #include <deque>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 
@@ -78,10 +77,6 @@ class Console {
     std::string timeText();
     void seedRandom(float seed);
     float random();
-    // Tests make chance known: these values come first, in order.
-    void injectRandom(const std::deque<float>& values) {
-        injected_.insert(injected_.end(), values.begin(), values.end());
-    }
 
     [[noreturn]] void fatalError(std::string_view message);
 
@@ -100,6 +95,4 @@ class Console {
     int background_ = 0;
     std::deque<std::string> queue_;
     std::optional<char> pendingScanCode_;
-    std::mt19937 generator_{0};
-    std::deque<float> injected_;
 };

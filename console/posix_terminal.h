@@ -16,6 +16,7 @@
 
 #include "console/audio.h"
 #include "console/backend.h"
+#include "console/chance.h"
 #include "console/keys.h"
 #include "console/renderer.h"
 #include "console/screen.h"
@@ -48,6 +49,8 @@ class PosixTerminal : public Backend {
     ClockTime localTime() override;
     void beep() override;
     void startTone(double hertz, double seconds) override;
+    void seedRandom(float seed) override { chance_.seed(seed); }
+    float random() override { return chance_.next(); }
 
   private:
     void enterModes();
@@ -66,6 +69,7 @@ class PosixTerminal : public Backend {
     AudioSink& audio_;
     TerminalOptions options_;
     KeyDecoder decoder_;
+    Chance chance_;
     bool active_ = false;
     bool outputBroken_ = false;
     bool inputClosed_ = false;

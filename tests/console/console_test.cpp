@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/scripted_backend.h"
 #include "support/driver.h"
+#include "support/scripted_backend.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ TEST_F(ConsoleFixture, RandomIsInTheUnitIntervalAndRepeatsForASeed) {
     }
     console.seedRandom(42);
     for (float r : first) ASSERT_EQ(console.random(), r);
-    console.injectRandom({0.25f});
+    backend.injectRandom({0.25f});
     EXPECT_EQ(console.random(), 0.25f);
 }
 

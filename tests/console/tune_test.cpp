@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "console/scripted_backend.h"
-#include "game/flow.h"
+#include "program/flow.h"
+#include "support/scripted_backend.h"
 
 TEST(Tune, OpeningTuneHasEightNotesAtTheirPitches) {
     const auto notes = parseTune(kOpeningTune);

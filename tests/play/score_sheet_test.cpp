@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "console/scripted_backend.h"
 #include "game/glyphs.h"
 #include "game/tables.h"
+#include "support/scripted_backend.h"
 
 namespace {
 

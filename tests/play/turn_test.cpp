@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "console/scripted_backend.h"
 #include "game/field_editor.h"
 #include "play/score_sheet.h"
 #include "play_fixture.h"
+#include "support/scripted_backend.h"
 
 namespace {
 
@@ -53,8 +53,8 @@ TEST(ThrowDie, DrawsAgainOnZeroAndMapsSevenths) {
     for (const Case& c : cases) {
         ScriptedBackend backend;
         Console console{backend};
-        console.injectRandom(c.randoms);
-        console.injectRandom({0.75f});
+        backend.injectRandom(c.randoms);
+        backend.injectRandom({0.75f});
         EXPECT_EQ(throwDie(console), c.face) << c.randoms.front();
         EXPECT_EQ(console.random(), 0.75f) << "took more chance than it needed";
     }

@@ -15,9 +15,9 @@
 #include <functional>
 #include <iterator>
 
-#include "console/scripted_backend.h"
-#include "game/flow.h"
+#include "program/flow.h"
 #include "support/driver.h"
+#include "support/scripted_backend.h"
 
 namespace {
 

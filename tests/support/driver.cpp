@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "game/flow.h"
+#include "program/flow.h"
 
 std::vector<std::string> keysOf(std::string_view text) {
     std::vector<std::string> out;
@@ -95,5 +95,5 @@ void Driver::nextDice(const std::vector<int>& faces) {
     std::deque<float> values;
     // floor(7 r) = face for r in the middle of the face's seventh.
     for (int face : faces) values.push_back((static_cast<float>(face) + 0.5f) / 7.0f);
-    console_.injectRandom(values);
+    backend_.injectRandom(values);
 }

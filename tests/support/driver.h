@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/scripted_backend.h"
 #include "game/state.h"
+#include "support/scripted_backend.h"
 
 class Driver {
   public:

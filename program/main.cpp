@@ -14,8 +14,8 @@
 #include "console/cp437.h"
 #include "console/posix_terminal.h"
 #include "console/program_exit.h"
-#include "game/flow.h"
 #include "game/state.h"
+#include "program/flow.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/backend.h"
+#include "console/chance.h"
 
 // Thrown out of a wait without limit when the script has nothing more to give.
 struct ScriptExhausted {};
@@ -41,6 +42,13 @@ class ScriptedBackend : public Backend {
     double monotonicSeconds() override { return clock_; }
     ClockTime localTime() override;
     void beep() override { ++beeps_; }
+    // Tests make chance known: these values come first, in order; after them
+    // the seeded sequence.
+    void injectRandom(const std::deque<float>& values) {
+        injected_.insert(injected_.end(), values.begin(), values.end());
+    }
+    void seedRandom(float seed) override { chance_.seed(seed); }
+    float random() override;
     void startTone(double hertz, double seconds) override {
         tones_.push_back({clock_, hertz, seconds});
     }
@@ -59,4 +67,6 @@ class ScriptedBackend : public Backend {
     int presents_ = 0;
     std::vector<Tone> tones_;
     Screen shown_;
+    Chance chance_;
+    std::deque<float> injected_;
 };

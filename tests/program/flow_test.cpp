@@ -1,4 +1,4 @@
-#include "game/flow.h"
+#include "program/flow.h"
 
 #include <gtest/gtest.h>
 

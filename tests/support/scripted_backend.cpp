@@ -1,4 +1,4 @@
-#include "console/scripted_backend.h"
+#include "support/scripted_backend.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,4 +57,11 @@ ClockTime ScriptedBackend::localTime() {
                        static_cast<long>(std::floor(clock_));
     return ClockTime{static_cast<int>(total / 3600 % 24), static_cast<int>(total / 60 % 60),
                      static_cast<int>(total % 60)};
+}
+
+float ScriptedBackend::random() {
+    if (injected_.empty()) return chance_.next();
+    const float value = injected_.front();
+    injected_.pop_front();
+    return value;
 }

@@ -6,6 +6,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/setup.sh" test
 jobs=$(nproc)
 
+# The sources keep the configured style; a change that breaks it fails here.
+git -C "$here" ls-files -z '*.cpp' '*.h' | (cd "$here" && xargs -0 clang-format --dry-run --Werror)
+
 cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=Release -DPOKER_WERROR=ON
 cmake --build "$here/build" -j "$jobs"
 ctest --test-dir "$here/build" --output-on-failure -j "$jobs"

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake g++ make)
 if [ "${1:-play}" = test ]; then
-    packages+=(libgtest-dev libgmock-dev pkg-config libvterm-dev libbenchmark-dev util-linux)
+    packages+=(clang-format libgtest-dev libgmock-dev pkg-config libvterm-dev libbenchmark-dev util-linux)
 fi
 
 missing=()

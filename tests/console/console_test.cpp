@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/driver.h"
+#include "support/console_driver.h"
 #include "support/scripted_backend.h"
 
 namespace {
@@ -147,7 +147,7 @@ TEST_F(ConsoleFixture, FatalErrorCarriesItsMessage) {
 // readLine through the driver, so the reply can be typed in steps.
 TEST(ReadLine, EchoesTrimsAndTakesQuotedReplies) {
     std::vector<std::string> replies;
-    Driver d([&](GameState&, Console& c) {
+    ConsoleDriver d([&](Console& c) {
         c.locate(14, 1);
         for (int i = 0; i < 3; ++i) replies.push_back(c.readLine(""));
     });
@@ -165,7 +165,7 @@ TEST(ReadLine, EchoesTrimsAndTakesQuotedReplies) {
 
 TEST(ReadLine, ACommaAsksAgainFromTheStart) {
     std::string reply;
-    Driver d([&](GameState&, Console& c) {
+    ConsoleDriver d([&](Console& c) {
         c.locate(14, 1);
         reply = c.readLine("");
     });

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "program/flow.h"
 #include "support/scripted_backend.h"
+
+namespace {
+// The tune the program opens with: rests, lengths, a flat and a tempo.
+const std::string kOpeningTune = "T180 o2 P2 P8 L8 GGG L2 E-P24 P8 L8 FFF L2 D";
+}  // namespace
 
 TEST(Tune, OpeningTuneHasEightNotesAtTheirPitches) {
     const auto notes = parseTune(kOpeningTune);

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "game/tables.h"
-#include "support/driver.h"
+#include "support/program_driver.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ const std::string kQuestion = "Vuoi vedere la classifica dei migliori punteggi? 
 }  // namespace
 
 TEST(Opening, SpellsTheTitleOnRedThenPlaysTheTuneAndWaitsForAKey) {
-    Driver driver;
+    ProgramDriver driver;
     driver.start();
 
     ExpectedScreen expected(colour(0, 4));
@@ -96,6 +96,9 @@ TEST(Opening, SpellsTheTitleOnRedThenPlaysTheTuneAndWaitsForAKey) {
     EXPECT_FALSE(driver.screen().cursorVisible);
 
     ASSERT_EQ(driver.backend().tones().size(), 8u);
+    std::vector<double> pitches;
+    for (const auto& tone : driver.backend().tones()) pitches.push_back(tone.hertz);
+    EXPECT_EQ(pitches, (std::vector<double>{392, 392, 392, 311, 349, 349, 349, 294}));
     EXPECT_NEAR(driver.backend().tones().front().at, kLettersSeconds + kRestsBeforeFirstNote, 1e-9);
     EXPECT_NEAR(driver.backend().now(), kLettersSeconds + kTuneSeconds + 1, 1e-9);
     EXPECT_FALSE(driver.finished());
@@ -105,7 +108,7 @@ TEST(Opening, SpellsTheTitleOnRedThenPlaysTheTuneAndWaitsForAKey) {
 }
 
 TEST(Opening, AKeyDuringALetterEndsOnlyThatLettersPauseAndStaysQueued) {
-    Driver driver;
+    ProgramDriver driver;
     driver.typeAfter(2.5, "a");  // half-way through the third letter's second
     driver.typeAfter(4.2, "b");  // 0.7 s into the fifth letter's second
     driver.start();
@@ -119,7 +122,7 @@ TEST(Opening, AKeyDuringALetterEndsOnlyThatLettersPauseAndStaysQueued) {
 }
 
 TEST(Credits, ShowsTheMakerAndTheQuestionOnBlue) {
-    Driver driver;
+    ProgramDriver driver;
     leaveOpening(driver);
 
     const Screen& screen = driver.screen();
@@ -160,7 +163,7 @@ TEST(Credits, AcceptsOnlyOneOrTwoAndRedrawsWithABeepOtherwise) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("answer \"" + c.answer + "\"");
-        Driver driver;
+        ProgramDriver driver;
         leaveOpening(driver);
         driver.type(c.answer + "\r");
         if (c.fileName) {
@@ -184,7 +187,7 @@ TEST(Credits, AcceptsOnlyOneOrTwoAndRedrawsWithABeepOtherwise) {
 }
 
 TEST(Credits, EnterThatLeavesTheOpeningIsAnEmptyAnswerAtOnce) {
-    Driver driver;
+    ProgramDriver driver;
     driver.start();
     driver.type("\r");
     EXPECT_EQ(driver.beeps(), 1);
@@ -198,7 +201,7 @@ TEST(Credits, EnterThatLeavesTheOpeningIsAnEmptyAnswerAtOnce) {
 TEST(Credits, KeysTypedDuringTheOpeningAreTheStartOfTheAnswer) {
     {
         SCOPED_TRACE("the key that leaves the opening");
-        Driver driver;
+        ProgramDriver driver;
         driver.start();
         driver.type("1");
         EXPECT_EQ(driver.text(14, 1, 4), "? 1 ");
@@ -208,7 +211,7 @@ TEST(Credits, KeysTypedDuringTheOpeningAreTheStartOfTheAnswer) {
     }
     {
         SCOPED_TRACE("a key typed while the letters appear, then Enter");
-        Driver driver;
+        ProgramDriver driver;
         driver.typeAfter(1.5, "2");
         driver.start();
         driver.type("\r");
@@ -219,7 +222,7 @@ TEST(Credits, KeysTypedDuringTheOpeningAreTheStartOfTheAnswer) {
 }
 
 TEST(StartScreen, DrawsTheTitleFrameEndLineAndQuestion) {
-    Driver driver;
+    ProgramDriver driver;
     reachStartScreen(driver);
 
     ExpectedScreen expected(colour(14, 1));
@@ -308,7 +311,7 @@ TEST(StartScreen, ResetsAllSixPlayersWhateverTheLastGameWas) {
 }
 
 TEST(ProgramEnd, EndOnTheStartScreenClosesTheFileUntouchedAndLeavesABlackScreen) {
-    Driver driver;
+    ProgramDriver driver;
     const std::string before = "ANNA      120BRUNO      95" + std::string(7, '\0') + "coda";
     writeBytes(driver.rankingPath("SCHIAPPE.YAT"), before);
     reachStartScreen(driver);
@@ -332,7 +335,7 @@ TEST(ProgramEnd, EndOnTheStartScreenClosesTheFileUntouchedAndLeavesABlackScreen)
 }
 
 TEST(ProgramEnd, EndAfterAShowingLeavesTheFileAsThatShowingWroteIt) {
-    Driver driver;
+    ProgramDriver driver;
     writeBytes(driver.rankingPath("CHAMPION.YAT"), "ANNA      120");
     leaveOpening(driver);
     driver.type("2\r");
@@ -347,7 +350,7 @@ TEST(ProgramEnd, EndAfterAShowingLeavesTheFileAsThatShowingWroteIt) {
 }
 
 TEST(ProgramEnd, EndInTheFirstFieldOfAGameLosesTheGameAndLeavesTheFile) {
-    Driver driver;
+    ProgramDriver driver;
     const std::string before = "ANNA      120";
     writeBytes(driver.rankingPath("SCHIAPPE.YAT"), before);
     reachStartScreen(driver);
@@ -362,7 +365,7 @@ TEST(ProgramEnd, EndInTheFirstFieldOfAGameLosesTheGameAndLeavesTheFile) {
 }
 
 TEST(ProgramLoop, ComingBackToTheStartScreenDoesNotDeepenTheStack) {
-    Driver driver;
+    ProgramDriver driver;
     // Where the program's stack stands each time it waits for a key.
     std::set<std::uintptr_t> depths;
     auto idle = driver.backend().onIdle;

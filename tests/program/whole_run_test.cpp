@@ -7,7 +7,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "support/driver.h"
+#include "support/program_driver.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ TEST(WholeRun, SixPlayersWhoAllBeatTheTableEnterItAndStayThereForTheNextRun) {
 
     std::string saved;
     {
-        Driver driver;
+        ProgramDriver driver;
         std::ofstream(driver.rankingPath("CHAMPION.YAT"), std::ios::binary)
             << olderTable() << "TAIL";
         // Players take their turns in the proposed order, categories 1 to 13.
@@ -112,7 +112,7 @@ TEST(WholeRun, SixPlayersWhoAllBeatTheTableEnterItAndStayThereForTheNextRun) {
     }
 
     // The next run reads the same table; nothing is marked any more.
-    Driver next;
+    ProgramDriver next;
     std::ofstream(next.rankingPath("CHAMPION.YAT"), std::ios::binary) << saved;
     next.start();
     next.type("2\r");

@@ -1,86 +1,33 @@
 #pragma once
-// Plays the program on the scripted backend as a player would: type keys,
-// then look at the screen. The program runs in a thread of its own and stops
-// whenever it waits for a key that nobody has typed yet; every wait for time
-// passes at once on the virtual clock.
+// Plays a piece of the game on the scripted backend: the console driver with
+// the game's state, a ranking directory of the test's own and known dice.
 
-#include <condition_variable>
-#include <exception>
 #include <filesystem>
 #include <functional>
-#include <mutex>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "console/console.h"
 #include "game/state.h"
-#include "support/scripted_backend.h"
+#include "support/console_driver.h"
+#include "support/temporary_directory.h"
 
-class Driver {
+class Driver : public ConsoleDriver {
   public:
     using Program = std::function<void(GameState&, Console&)>;
 
-    // The whole program by default; tests of one Part pass just that Part.
-    explicit Driver(Program program = {});
-    ~Driver();
-    Driver(const Driver&) = delete;
-    Driver& operator=(const Driver&) = delete;
-
-    // Runs the program until it waits for a key nobody typed, or ends.
-    void start();
-    // Each byte of `text` is one key; then the program runs on.
-    void type(std::string_view text);
-    // Key texts such as keys::end or keys::shiftTab; then the program runs on.
-    void press(std::vector<std::string> keyTexts);
-    void press(const std::string& keyText) { press(std::vector<std::string>{keyText}); }
-    // Keys that arrive `seconds` from now on the virtual clock, without running.
-    void typeAfter(double seconds, std::string_view text);
-    void interruptAfter(double seconds);
+    // The piece of the game under test; the whole program is ProgramDriver.
+    explicit Driver(Program program);
+    ~Driver() override;
 
     // The faces the next dice throws show, in order (die values 1-6).
     void nextDice(const std::vector<int>& faces);
 
-    bool finished() const { return finished_; }
-    // How the program ended, when it has.
-    const std::optional<ProgramExit>& exit() const { return exit_; }
-
-    const Screen& screen() const { return console_.screen(); }
-    std::string text(int row, int column, int length) const {
-        return screen().text(row, column, length);
-    }
-    std::string row(int r) const { return screen().row(r); }
-    const Cell& cell(int row, int column) const { return screen().at(row, column); }
-    int beeps() const { return backend_.beeps(); }
-
-    ScriptedBackend& backend() { return backend_; }
-    Console& console() { return console_; }
     GameState& state() { return state_; }
     // The directory of this test's ranking files.
-    const std::filesystem::path& directory() const { return directory_; }
+    const std::filesystem::path& directory() const { return directory_.path(); }
     std::filesystem::path rankingPath(const std::string& name) const { return directory_ / name; }
 
   private:
-    void resume();
-    void idle();
-
-    ScriptedBackend backend_;
-    Console console_{backend_};
+    TemporaryDirectory directory_;
     GameState state_;
-    Program program_;
-    std::filesystem::path directory_;
-
-    std::mutex mutex_;
-    std::condition_variable turnTaken_;
-    bool programTurn_ = false;
-    bool stopping_ = false;
-    bool finished_ = false;
-    bool started_ = false;
-    std::optional<ProgramExit> exit_;
-    std::exception_ptr failure_;
-    std::thread thread_;
 };
-
-// Key texts for a typed string, one key per byte.
-std::vector<std::string> keysOf(std::string_view text);

@@ -16,7 +16,7 @@
 #include <iterator>
 
 #include "program/flow.h"
-#include "support/driver.h"
+#include "support/program_driver.h"
 #include "support/scripted_backend.h"
 
 namespace {
@@ -166,7 +166,7 @@ constexpr const char* kAccess = "Errore di accesso al percorso di ricerca del fi
 }  // namespace
 
 TEST(RankingFile, ANewFileIsCreatedEmptyAndFilledWithZeroBytesAtTheFirstShowing) {
-    Driver driver;
+    ProgramDriver driver;
     const fs::path file = driver.rankingPath("SCHIAPPE.YAT");
     driver.start();
     driver.press(keys::up);
@@ -191,7 +191,7 @@ TEST(RankingFile, LoadsWhatIsThereAndWritesItBackWithoutLosingAByte) {
     for (std::size_t size :
          {std::size_t{0}, std::size_t{20}, std::size_t{39}, std::size_t{130}, full.size()}) {
         SCOPED_TRACE("file of " + std::to_string(size) + " bytes");
-        Driver scratch;  // only for its directory
+        ProgramDriver scratch;  // only for its directory
         const std::string before = full.substr(0, size);
         writeBytes(scratch.rankingPath("CHAMPION.YAT"), before);
 
@@ -210,7 +210,7 @@ TEST(RankingFile, LoadsWhatIsThereAndWritesItBackWithoutLosingAByte) {
     }
 
     // The cut record of a 20-byte file keeps its 7 bytes.
-    Driver scratch;
+    ProgramDriver scratch;
     writeBytes(scratch.rankingPath("CHAMPION.YAT"), full.substr(0, 20));
     const RankingTable table = loaded(scratch.directory(), "CHAMPION.YAT");
     EXPECT_EQ(table[1].entryName, "ANNA      ");
@@ -231,7 +231,7 @@ TEST(RankingFile, EachEntryFillsItsRecordByTheFieldRules) {
         {"X", "", "X            "},
         {"ABCDEFGHIJKL", "1234", "ABCDEFGHIJ123"},  // longer than its field: cut
     };
-    Driver scratch;
+    ProgramDriver scratch;
     writeBytes(scratch.rankingPath("SCHIAPPE.YAT"), kTenRecords + kTrailer);
     loadAndSave(scratch.directory(), "SCHIAPPE.YAT", [&](RankingTable& table) {
         for (int rank = 1; rank <= static_cast<int>(std::size(cases)); ++rank)
@@ -247,7 +247,7 @@ TEST(RankingFile, EachEntryFillsItsRecordByTheFieldRules) {
 }
 
 TEST(RankingFile, KeyOneShowsTheRankingAsLoadedAndWritesTheSameRecordsBack) {
-    Driver driver;
+    ProgramDriver driver;
     const fs::path file = driver.rankingPath("SCHIAPPE.YAT");
     writeBytes(file, kTenRecords.substr(0, 39));
     driver.start();
@@ -263,7 +263,7 @@ TEST(RankingFile, KeyOneShowsTheRankingAsLoadedAndWritesTheSameRecordsBack) {
 }
 
 TEST(RankingFile, ControlBytesInNamesReachTheScreenAsTheBytesTheyAre) {
-    Driver driver;
+    ProgramDriver driver;
     // ESC, the CSI byte of 8-bit terminals, BEL, a zero byte, DEL: glyphs here.
     const std::string record =
         std::string("\x1b[2J\x07\x9b", 6) + std::string(1, '\0') + "\x01\x7f!" + " 42";

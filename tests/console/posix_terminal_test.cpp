@@ -1,118 +1,22 @@
 #include "console/posix_terminal.h"
 
 #include <fcntl.h>
-#include <poll.h>
+#include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-#if defined(__APPLE__)
-#include <util.h>
-#else
-#include <pty.h>
-#endif
-
-#include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <filesystem>
-#include <functional>
-#include <mutex>
-#include <thread>
 
 #include "console/console.h"
-#include "emulator.h"
+#include "support/emulator.h"
+#include "support/program_run.h"
+#include "support/pseudo_terminal.h"
+#include "support/temporary_directory.h"
 
-// What we check on the pseudo-terminal waits for the bytes to come through;
-// the limits only keep a broken build from hanging, they time nothing.
 namespace {
-
-constexpr auto kPatience = std::chrono::seconds(20);
-
-// A pseudo-terminal whose far end is a terminal emulator: a thread drains
-// everything written to it, and the test looks at the emulator.
-class Pty {
-  public:
-    Pty(int rows, int columns) : emulator_(rows, columns) {
-        winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
-        if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
-            throw std::runtime_error("openpty");
-        reader_ = std::thread([this] { drain(); });
-    }
-    ~Pty() {
-        stopping_ = true;
-        reader_.join();
-        close(master_);
-        close(slave_);
-    }
-
-    int slave() const { return slave_; }
-    Emulator& emulator() { return emulator_; }
-
-    // What the keyboard sends.
-    void type(std::string_view bytes) {
-        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-    }
-
-    void resize(int rows, int columns) {
-        winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
-        ioctl(master_, TIOCSWINSZ, &size);
-        emulator_.resize(rows, columns);
-    }
-
-    // Feeds what has arrived to the emulator until `shows` holds.
-    bool waitUntil(const std::function<bool(const Emulator&)>& shows) {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            emulator_.feed(arrived_);
-            arrived_.clear();
-            if (shows(emulator_)) return true;
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            more_.wait_for(lock, std::chrono::milliseconds(100));
-        }
-    }
-
-  private:
-    void drain() {
-        while (!stopping_) {
-            pollfd fd{master_, POLLIN, 0};
-            if (poll(&fd, 1, 20) <= 0) continue;
-            char bytes[4096];
-            const ssize_t n = read(master_, bytes, sizeof bytes);
-            if (n <= 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                continue;
-            }
-            std::lock_guard lock(mutex_);
-            arrived_.append(bytes, static_cast<std::size_t>(n));
-            more_.notify_all();
-        }
-    }
-
-    int master_ = -1, slave_ = -1;
-    Emulator emulator_;
-    std::mutex mutex_;
-    std::condition_variable more_;
-    std::string arrived_;
-    std::atomic<bool> stopping_{false};
-    std::thread reader_;
-};
-
-termios modesOf(int fd) {
-    termios modes{};
-    tcgetattr(fd, &modes);
-    return modes;
-}
-
-bool sameModes(const termios& a, const termios& b) {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
-}
 
 bool handedBack(const Emulator& e) {
     return !e.altScreen() && e.cursorVisible() && e.penIsDefault();
@@ -271,61 +175,6 @@ TEST(PosixTerminal, CtrlZHandsTheTerminalBackUntilTheProgramContinues) {
     ASSERT_TRUE(pty.waitUntil(greets));
 }
 
-namespace {
-
-const char* pokerBinary() {
-    return std::getenv("POKER_BINARY");
-}
-
-// Runs the program with the pseudo-terminal as its controlling terminal, in a
-// session of its own, from an empty directory.
-pid_t startOnPty(const Pty& pty, const char* binary, const std::filesystem::path& directory) {
-    const std::string where = directory.string();
-    const pid_t pid = fork();
-    if (pid == 0) {  // only async-signal-safe calls from here to exec
-        setsid();
-        ioctl(pty.slave(), TIOCSCTTY, 0);
-        for (int fd = 0; fd <= 2; ++fd) dup2(pty.slave(), fd);
-        rlimit noCore{0, 0};
-        setrlimit(RLIMIT_CORE, &noCore);
-        if (chdir(where.c_str()) != 0) _exit(127);
-        execl(binary, binary, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    return pid;
-}
-
-// The status of the ended child, or -1 if it never ended (then it is killed).
-int waitForEnd(pid_t pid) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return status;
-}
-
-struct TempDirectory {
-    std::filesystem::path path;
-    TempDirectory() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "poker-pty-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-        path = pattern;
-    }
-    ~TempDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
-}  // namespace
-
 TEST(Program, EveryWayOutHandsTheTerminalBack) {
     const char* binary = pokerBinary();
     if (!binary) GTEST_SKIP() << "POKER_BINARY is not set";
@@ -346,10 +195,10 @@ TEST(Program, EveryWayOutHandsTheTerminalBack) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDirectory directory;
+        TemporaryDirectory directory("poker-pty");
         Pty pty(25, 80);
         const termios before = modesOf(pty.slave());
-        const pid_t pid = startOnPty(pty, binary, directory.path);
+        const pid_t pid = startOnPty(pty, binary, {}, directory.path());
         ASSERT_GT(pid, 0);
         // On the alternate screen, its handlers are in place.
         ASSERT_TRUE(pty.waitUntil([](const Emulator& e) { return e.altScreen(); }));
@@ -387,26 +236,10 @@ TEST(Program, RefusesToRunWithoutATerminal) {
     } cases[] = {{"input from a file", null, pty.slave()}, {"output to a file", pty.slave(), null}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        int errors[2];
-        ASSERT_EQ(pipe(errors), 0);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            dup2(c.input, 0);
-            dup2(c.output, 1);
-            dup2(errors[1], 2);
-            execl(binary, binary, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(errors[1]);
-        std::string said;
-        char buffer[256];
-        for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;)
-            said.append(buffer, static_cast<std::size_t>(n));
-        close(errors[0]);
-        const int status = waitForEnd(pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 2);
-        EXPECT_EQ(said, "poker: serve un terminale (standard input e output)\n");
+        const Finished run = runToEnd(binary, {}, c.input, c.output);
+        ASSERT_TRUE(WIFEXITED(run.status));
+        EXPECT_EQ(WEXITSTATUS(run.status), 2);
+        EXPECT_EQ(run.errors, "poker: serve un terminale (standard input e output)\n");
         EXPECT_TRUE(sameModes(before, modesOf(pty.slave())));
     }
     close(null);

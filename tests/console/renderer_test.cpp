@@ -5,8 +5,8 @@
 #include <random>
 
 #include "console/cp437.h"
-#include "emulator.h"
 #include "support/busy_screen.h"
+#include "support/emulator.h"
 
 namespace {
 

@@ -1,0 +1,106 @@
+#include "support/program_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+// The argument vector, made before fork: the child may only exec.
+std::vector<char*> argumentVector(const std::string& binary,
+                                  const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(binary.c_str()));
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
+}  // namespace
+
+const char* pokerBinary() {
+    return std::getenv("POKER_BINARY");
+}
+
+pid_t startOnPty(const Pty& pty, const std::string& binary,
+                 const std::vector<std::string>& arguments,
+                 const std::filesystem::path& directory) {
+    const std::string where = directory.string();
+    std::vector<char*> argv = argumentVector(binary, arguments);
+    const pid_t pid = fork();
+    if (pid == 0) {  // only async-signal-safe calls from here to exec
+        setsid();
+        ioctl(pty.slave(), TIOCSCTTY, 0);
+        for (int fd = 0; fd <= 2; ++fd) dup2(pty.slave(), fd);
+        rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        if (chdir(where.c_str()) != 0) _exit(127);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+int waitForEnd(pid_t pid, std::chrono::seconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return status;
+}
+
+Finished runToEnd(const std::string& binary, const std::vector<std::string>& arguments, int input,
+                  int output) {
+    Finished finished;
+    int outPipe[2] = {-1, -1}, errPipe[2] = {-1, -1};
+    if (pipe(errPipe) != 0 || (output < 0 && pipe(outPipe) != 0)) return finished;
+    const int null = open("/dev/null", O_RDONLY);
+    std::vector<char*> argv = argumentVector(binary, arguments);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(input >= 0 ? input : null, 0);
+        dup2(output >= 0 ? output : outPipe[1], 1);
+        dup2(errPipe[1], 2);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(null);
+    close(errPipe[1]);
+    if (outPipe[1] >= 0) close(outPipe[1]);
+
+    // Both pipes at once, so that a full one never stalls the child.
+    std::string* sinks[2] = {&finished.output, &finished.errors};
+    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while ((fds[0].fd >= 0 || fds[1].fd >= 0) && std::chrono::steady_clock::now() < deadline) {
+        if (poll(fds, 2, 100) <= 0) continue;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            char buffer[4096];
+            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                sinks[i]->append(buffer, static_cast<std::size_t>(n));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+            }
+        }
+    }
+    for (const pollfd& fd : fds)
+        if (fd.fd >= 0) close(fd.fd);
+    finished.status = waitForEnd(pid);
+    return finished;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// A pseudo-terminal whose far end is a terminal emulator: a thread drains
+// everything written to it, and the test looks at the emulator, as a player
+// looks at the window.
+
+#include <termios.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "support/emulator.h"
+
+// What we check on a pseudo-terminal waits for the bytes to come through;
+// the limits only keep a broken build from hanging, they time nothing.
+inline constexpr std::chrono::seconds kPatience{20};
+
+class Pty {
+  public:
+    Pty(int rows, int columns);
+    ~Pty();
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
+
+    int slave() const { return slave_; }
+    Emulator& emulator() { return emulator_; }
+
+    // What the keyboard sends.
+    void type(std::string_view bytes);
+    void resize(int rows, int columns);
+
+    // Feeds what has arrived to the emulator until `shows` holds, or the
+    // patience runs out.
+    bool waitUntil(const std::function<bool(const Emulator&)>& shows,
+                   std::chrono::seconds patience = kPatience);
+
+  private:
+    void drain();
+
+    int master_ = -1, slave_ = -1;
+    Emulator emulator_;
+    std::mutex mutex_;
+    std::condition_variable more_;
+    std::string arrived_;
+    std::atomic<bool> stopping_{false};
+    std::thread reader_;
+};
+
+termios modesOf(int fd);
+bool sameModes(const termios& a, const termios& b);

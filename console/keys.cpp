@@ -86,8 +86,27 @@ const KeySequence kSequences[] = {
     {"\x1b[21~", keys::extended(68)},
     {"\x1b[23~", keys::extended(133)},
     {"\x1b[24~", keys::extended(134)},
-    // Enter on the keypad in application keypad mode.
+    // The keypad in application keypad mode (DECKPAM), which an earlier
+    // program may have left on: SS3 and a letter for each key, as the VT100
+    // defined them and xterm, VTE, rxvt, the Linux console, tmux and screen send.
     {"\x1bOM", keys::enter},
+    {"\x1bOp", "0"},
+    {"\x1bOq", "1"},
+    {"\x1bOr", "2"},
+    {"\x1bOs", "3"},
+    {"\x1bOt", "4"},
+    {"\x1bOu", "5"},
+    {"\x1bOv", "6"},
+    {"\x1bOw", "7"},
+    {"\x1bOx", "8"},
+    {"\x1bOy", "9"},
+    {"\x1bOn", "."},
+    {"\x1bOl", ","},  // the VT220's keypad comma; xterm's KP_Separator
+    {"\x1bOk", "+"},
+    {"\x1bOm", "-"},
+    {"\x1bOj", "*"},
+    {"\x1bOo", "/"},
+    {"\x1bOX", "="},  // xterm's KP_Equal
 };
 
 bool isDigits(std::string_view text) {
@@ -184,6 +203,12 @@ void KeyDecoder::giveUp(std::vector<std::string>& out) {
 }
 
 void KeyDecoder::take(unsigned char byte, std::vector<std::string>& out) {
+    if (carriageReturnAt_) {
+        const bool sameEnter =
+            (byte == '\n' || byte == 0) && now_ - *carriageReturnAt_ < kEscapeTimeoutMs;
+        carriageReturnAt_.reset();
+        if (sameEnter) return;
+    }
     if (utf8Length_ != 0) return takeUtf8Byte(byte, out);
     if (!pending_.empty()) return takeSequenceByte(byte, out);
     if (byte == kEsc) return hold(byte);
@@ -192,6 +217,7 @@ void KeyDecoder::take(unsigned char byte, std::vector<std::string>& out) {
         if (utf8Length_ == 0) return out.push_back(kUnknownKey);  // not a UTF-8 lead byte
         return hold(byte);
     }
+    if (byte == '\r') carriageReturnAt_ = now_;
     out.push_back(plainKey(byte));
 }
 

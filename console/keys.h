@@ -18,7 +18,14 @@
 class KeyDecoder {
   public:
     // How long an unfinished sequence may wait for the rest of its bytes.
-    static constexpr std::int64_t kEscapeTimeoutMs = 50;
+    // Over a laggy link the bytes of one key can arrive a TCP retransmission
+    // apart (200 ms at the least on Linux, plus the round trip), and tens of
+    // milliseconds, right for a local terminal, split an End into Esc and
+    // typed text. tmux has long waited 500 ms by default, readline waits 500
+    // and ncurses 1000; we take 500. A lone Esc does nothing in the game, so
+    // the wait costs the player nothing, and a new Esc or any byte that cannot
+    // continue the sequence ends it at once.
+    static constexpr std::int64_t kEscapeTimeoutMs = 500;
 
     // Decodes the bytes of one read made at `nowMs` and returns the finished keys.
     std::vector<std::string> feed(std::string_view bytes, std::int64_t nowMs);
@@ -39,6 +46,9 @@ class KeyDecoder {
     std::string pending_;          // the bytes of an unfinished sequence or character
     std::size_t utf8Length_ = 0;   // the whole length while pending_ is a UTF-8 character
     std::int64_t lastByteAt_ = 0;  // when the latest byte of pending_ came
+    // When the last byte taken was a CR: the LF or NUL that telnet-style
+    // clients and pasted text send after it belongs to the same Enter.
+    std::optional<std::int64_t> carriageReturnAt_;
     std::int64_t now_ = 0;
 };
 

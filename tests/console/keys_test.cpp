@@ -92,6 +92,24 @@ const Row kFamilies[] = {
     {"\x1b[23~", f(11), "VT220"},
     {"\x1b[24~", f(12), "VT220"},
     {"\x1bOM", keys::enter, "keypad Enter, application keypad"},
+    {"\x1bOp", "0", "keypad 0, application keypad"},
+    {"\x1bOq", "1", "keypad 1, application keypad"},
+    {"\x1bOr", "2", "keypad 2, application keypad"},
+    {"\x1bOs", "3", "keypad 3, application keypad"},
+    {"\x1bOt", "4", "keypad 4, application keypad"},
+    {"\x1bOu", "5", "keypad 5, application keypad"},
+    {"\x1bOv", "6", "keypad 6, application keypad"},
+    {"\x1bOw", "7", "keypad 7, application keypad"},
+    {"\x1bOx", "8", "keypad 8, application keypad"},
+    {"\x1bOy", "9", "keypad 9, application keypad"},
+    {"\x1bOn", ".", "keypad point, application keypad"},
+    {"\x1bOl", ",", "keypad comma, VT220 application keypad"},
+    {"\x1bOk", "+", "keypad plus, application keypad"},
+    {"\x1bOm", "-", "keypad minus, application keypad"},
+    {"\x1bOj", "*", "keypad times, application keypad"},
+    {"\x1bOo", "/", "keypad divide, application keypad"},
+    {"\x1bOX", "=", "keypad equals, xterm application keypad"},
+    {"\x1bO2q", "1", "xterm Shift+keypad 1, application keypad"},
     // Modifiers do not change the key.
     {"\x1b[1;5D", keys::left, "xterm Ctrl+Left"},
     {"\x1b[1;2F", keys::end, "xterm Shift+End"},
@@ -166,27 +184,71 @@ TEST(KeyDecoder, KeysTypedCharactersNeverLookLikePrintableAscii) {
     }
 }
 
-TEST(KeyDecoder, ALoneEscIsEscOnlyOnceFiftyMillisecondsPassWithoutMore) {
-    KeyDecoder decoder;
-    EXPECT_TRUE(decoder.feed("\x1b", 1000).empty());
-    EXPECT_EQ(decoder.deadline(), 1050);
-    EXPECT_TRUE(decoder.expire(1049).empty());
-    EXPECT_EQ(decoder.expire(1051), Keys{keys::escape});
-    EXPECT_EQ(decoder.deadline(), std::nullopt);
+namespace {
 
-    // The rest of a sequence within the time is the sequence...
-    KeyDecoder quick;
-    quick.feed("\x1b", 0);
-    EXPECT_EQ(quick.feed("[D", 49), Keys{keys::left});
-    // ...and after it, Esc followed by what was typed.
-    KeyDecoder slow;
-    slow.feed("\x1b", 0);
-    EXPECT_EQ(slow.feed("[D", 51), (Keys{keys::escape, "[", "D"}));
+// One read of the terminal at a moment (milliseconds), or, with no bytes, a
+// look at the clock at that moment; and the keys that come out of it.
+struct Step {
+    std::int64_t at;
+    std::string bytes;
+    Keys keys;
+};
+struct Timing {
+    const char* what;
+    std::vector<Step> steps;
+};
+
+const Timing kTimings[] = {
+    {"a lone Esc is Esc once the wait is over, not before",
+     {{1000, "\x1b", {}}, {1499, "", {}}, {1500, "", {keys::escape}}}},
+    {"an End whose bytes come 300 ms apart over a slow link",
+     {{0, "\x1b", {}}, {300, "[", {}}, {600, "F", {keys::end}}}},
+    {"an End cut after its introducer", {{0, "\x1b[", {}}, {499, "F", {keys::end}}}},
+    {"what comes after the wait is Esc followed by typed text",
+     {{0, "\x1b", {}}, {500, "[F", {keys::escape, "[", "F"}}}},
+    {"a new Esc ends the wait at once",
+     {{0, "\x1b", {}}, {10, "\x1b", {keys::escape}}, {20, "[A", {keys::up}}}},
+    {"Enter cannot continue a sequence: Esc and Enter at once",
+     {{0, "\x1b\r", {keys::escape, keys::enter}}}},
+    {"a broken sequence is given up at once, and the next key stands",
+     {{0, "\x1b[1;\x1b", {kUnknownKey}}, {5, "[4~", {keys::end}}}},
+    {"CR LF in one read is one Enter", {{0, "\r\n", {keys::enter}}}},
+    {"CR NUL, as telnet sends Enter, is one Enter", {{0, std::string("\r\0", 2), {keys::enter}}}},
+    {"CR and LF split over two reads are still one Enter",
+     {{0, "\r", {keys::enter}}, {200, "\n", {}}}},
+    {"pasted CR LF lines are one Enter each",
+     {{0, "1\r\n2\r\n", {"1", keys::enter, "2", keys::enter}}}},
+    {"a LF long after a CR is a second Enter",
+     {{0, "\r", {keys::enter}}, {500, "\n", {keys::enter}}}},
+    {"two CRs are two Enters", {{0, "\r\r", {keys::enter, keys::enter}}}},
+    {"LF before CR pairs with nothing", {{0, "\n\r", {keys::enter, keys::enter}}}},
+    {"a NUL after something else is still its own unknown key",
+     {{0, std::string("\r1\0", 3), {keys::enter, "1", kUnknownKey}}}},
+};
+
+}  // namespace
+
+TEST(KeyDecoder, KeysArriveAsTheirBytesAndTheirTimingSay) {
+    for (const Timing& timing : kTimings) {
+        SCOPED_TRACE(timing.what);
+        KeyDecoder decoder;
+        for (const Step& step : timing.steps) {
+            const Keys keys =
+                step.bytes.empty() ? decoder.expire(step.at) : decoder.feed(step.bytes, step.at);
+            EXPECT_EQ(keys, step.keys) << "at " << step.at << " ms";
+        }
+        EXPECT_EQ(decoder.expire(timing.steps.back().at + 10'000), Keys{}) << "nothing held back";
+    }
 }
 
-TEST(KeyDecoder, EscBeforeAnotherKeyIsEscAndThatKey) {
-    EXPECT_EQ(decodeAtOnce("\x1b\x1b[A"), (Keys{keys::escape, keys::up}));
-    EXPECT_EQ(decodeAtOnce("\x1b\r"), (Keys{keys::escape, keys::enter}));
+TEST(KeyDecoder, TheWaitEndsHalfASecondAfterTheLatestByte) {
+    KeyDecoder decoder;
+    decoder.feed("\x1b", 1000);
+    EXPECT_EQ(decoder.deadline(), 1500);
+    decoder.feed("[", 1400);
+    EXPECT_EQ(decoder.deadline(), 1900);
+    decoder.feed("F", 1800);
+    EXPECT_EQ(decoder.deadline(), std::nullopt);
 }
 
 TEST(KeyDecoder, SeveralKeysInOneRead) {

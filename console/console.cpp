@@ -107,6 +107,11 @@ std::string Console::readKey() {
     return pollKey();
 }
 
+void Console::waitForEnter() {
+    while (readKey() != keys::enter) {
+    }
+}
+
 char Console::waitKey() {
     if (pendingScanCode_) return pollKey()[0];
     std::string key = readKey();

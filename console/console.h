@@ -9,37 +9,10 @@
 #include <string_view>
 
 #include "console/backend.h"
+#include "console/key_names.h"
 #include "console/numbers.h"
 #include "console/program_exit.h"
 #include "console/screen.h"
-
-// Two-character key texts of the keys the game looks at.
-namespace keys {
-inline const std::string enter = "\r";
-inline const std::string tab = "\t";
-inline const std::string backspace = "\b";
-inline const std::string escape = "\x1b";
-inline std::string extended(int scanCode) {
-    return std::string{'\0', static_cast<char>(scanCode)};
-}
-inline const std::string shiftTab = extended(15);
-inline const std::string home = extended(71);
-inline const std::string up = extended(72);
-inline const std::string pageUp = extended(73);
-inline const std::string left = extended(75);
-inline const std::string right = extended(77);
-inline const std::string end = extended(79);
-inline const std::string down = extended(80);
-inline const std::string pageDown = extended(81);
-inline const std::string insert = extended(82);
-inline const std::string del = extended(83);
-inline bool isExtended(std::string_view key) {
-    return key.size() == 2 && key[0] == '\0';
-}
-inline int scanCode(std::string_view key) {
-    return static_cast<unsigned char>(key[1]);
-}
-}  // namespace keys
 
 class Console {
   public:
@@ -63,6 +36,9 @@ class Console {
     // Blocks until a key is queued and returns it whole, like pollKey would:
     // what the game's "pollKey until a key comes" loops use instead of spinning.
     std::string readKey();
+    // Blocks until Enter. Keys are read whole and passed over, so the scan code
+    // of a key without a character code can never pass for Enter.
+    void waitForEnter();
     // One character of the next key: code 0, then the scan code, for extended keys.
     char waitKey();
     std::string readLine(std::string_view prompt);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "console/console.h"
 #include "console/cp437.h"
+#include "console/key_names.h"
 
 namespace {
 

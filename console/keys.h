@@ -1,7 +1,7 @@
 #pragma once
 // Turns the bytes a terminal sends for key presses into the game's key texts:
 // one character for an ordinary key, code 0 and a PC scan code for a key
-// without a character (see namespace keys in console/console.h).
+// without a character (see console/key_names.h).
 //
 // Terminals send such keys as escape sequences that differ between families
 // and may arrive split over several reads, and a lone Esc looks like the

@@ -50,43 +50,29 @@ class FieldEditor {
 
     // True when the key leaves the field (before the exit check).
     bool handle(const std::string& key) {
-        if (keys::isExtended(key)) {
-            switch (keys::scanCode(key)) {
-                case 79:
-                    endProgram();
-                case 75:
-                    if (cursorPos_ > 1) --cursorPos_;
-                    return false;
-                case 77:
-                    if (cursorPos_ < width_ &&
-                        console_.charAt(request_.fieldRow, request_.fieldColumn + cursorPos_ - 1) !=
-                            kFiller)
-                        ++cursorPos_;
-                    return false;
-                case 15:
-                    request_.exitCode = exit_codes::shiftTab;
-                    return true;
-                default:
-                    console_.beep();
-                    return false;
-            }
+        if (key == keys::end) endProgram();
+        if (key == keys::left) {
+            if (cursorPos_ > 1) --cursorPos_;
+            return false;
+        }
+        if (key == keys::right) {
+            // Never past what was typed: the cursor stops on the first filler cell.
+            if (cursorPos_ < width_ &&
+                console_.charAt(request_.fieldRow, request_.fieldColumn + cursorPos_ - 1) !=
+                    kFiller)
+                ++cursorPos_;
+            return false;
+        }
+        if (key == keys::shiftTab) return leave(exit_codes::shiftTab);
+        if (key == keys::enter) return leave(exit_codes::enter);
+        if (key == keys::tab) return leave(exit_codes::tab);
+        if (key == keys::backspace) {
+            for (int i = cursorPos_; i <= width_; ++i) request_.fieldText[i - 1] = ' ';
+            drawFrom(cursorPos_ - 1);
+            return false;
         }
         const char ch = key[0];
-        switch (ch) {
-            case '\r':
-                request_.exitCode = exit_codes::enter;
-                return true;
-            case '\t':
-                request_.exitCode = exit_codes::tab;
-                return true;
-            case '\b':
-                for (int i = cursorPos_; i <= width_; ++i) request_.fieldText[i - 1] = ' ';
-                drawFrom(cursorPos_ - 1);
-                return false;
-            default:
-                break;
-        }
-        if (!accepts(ch)) {
+        if (keys::isExtended(key) || !accepts(ch)) {
             console_.beep();
             return false;
         }
@@ -98,8 +84,13 @@ class FieldEditor {
         return false;
     }
 
+    bool leave(int exitCode) {
+        request_.exitCode = exitCode;
+        return true;
+    }
+
     bool accepts(char ch) const {
-        if (request_.fieldMode == 2) {
+        if (request_.kind == FieldKind::text) {
             const auto code = static_cast<unsigned char>(ch);
             return code >= 32 && code <= 126;
         }
@@ -110,7 +101,7 @@ class FieldEditor {
     // A numeric value above the limit keeps the user in the field; an accepted
     // one is written back in its plain form, right-aligned.
     bool passesExitCheck() {
-        if (request_.fieldMode == 2) return true;
+        if (request_.kind == FieldKind::text) return true;
         const float value = valueOf(request_.fieldText);
         if (value > valueOf(request_.limitText)) {
             console_.beep();
@@ -141,4 +132,13 @@ class FieldEditor {
 
 void editField(Console& console, FieldRequest& request) {
     FieldEditor(console, request).run();
+}
+
+void editUntilAccepted(Console& console, FieldRequest& request,
+                       const std::function<bool(FieldRequest&)>& accepted) {
+    for (;;) {
+        editField(console, request);
+        if (accepted(request)) return;
+        console.beep();
+    }
 }

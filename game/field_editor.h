@@ -3,9 +3,17 @@
 // white on black, its empty part shaded, typed over, left with Enter, Tab or
 // Shift+Tab. End in any field ends the program.
 
+#include <functional>
+
 #include "console/console.h"
 #include "game/state.h"
 
 inline constexpr unsigned char kFiller = 176;  // light shade
 
 void editField(Console& console, FieldRequest& request);
+
+// Edits the field until `accepted` takes what it holds; every refusal beeps
+// and the player edits again. `accepted` may change the field (put a proposal
+// back) before it refuses.
+void editUntilAccepted(Console& console, FieldRequest& request,
+                       const std::function<bool(FieldRequest&)>& accepted);

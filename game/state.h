@@ -12,12 +12,16 @@ inline constexpr int kCategories = 13;
 inline constexpr int kDice = 5;
 inline constexpr int kRanks = 10;
 
+// What a field takes: digits, blanks and one point up to a maximum, or any
+// printable character.
+enum class FieldKind { numeric, text };
+
 // One typed answer: where the field is, what it may hold, what came back.
 struct FieldRequest {
     int fieldRow = 1;
     int fieldColumn = 1;
     std::string limitText;  // its length is the width; in a numeric field, its value the maximum
-    int fieldMode = 1;      // 2 text, anything else numeric
+    FieldKind kind = FieldKind::numeric;
     std::string fieldText;  // in: initial contents; out: final contents
     int exitCode = 0;       // 1 Shift+Tab, 6 Enter, 7 Tab
 };

@@ -10,18 +10,14 @@ void askPlayerCount(GameState& state, Console& console) {
     console.locate(4, 3);
     console.print("Quanti giocatori? ( Max 6) : ");
 
-    FieldRequest& field = state.field;
-    field = FieldRequest{4, 32, "6", 1, " ", 0};
-    for (;;) {
-        editField(console, field);
+    state.field = {.fieldRow = 4, .fieldColumn = 32, .limitText = "6", .fieldText = " "};
+    editUntilAccepted(console, state.field, [&](const FieldRequest& field) {
         // The editor already refused anything above 6; nobody is not a count.
         const float count = valueOf(field.fieldText);
-        if (count != 0) {
-            state.playerCount = roundHalfEven(count);
-            return;
-        }
-        console.beep();
-    }
+        if (count == 0) return false;
+        state.playerCount = roundHalfEven(count);
+        return true;
+    });
 }
 
 void askName(GameState& state, Console& console, int player) {
@@ -32,18 +28,18 @@ void askName(GameState& state, Console& console, int player) {
     console.printNumber(static_cast<float>(player));
     console.print(":");
 
-    FieldRequest& field = state.field;
-    field = FieldRequest{row, 20, "9999999999", 2, std::string(10, ' '), 0};
-    for (;;) {
-        editField(console, field);
+    state.field = {.fieldRow = row,
+                   .fieldColumn = 20,
+                   .limitText = "9999999999",
+                   .kind = FieldKind::text,
+                   .fieldText = std::string(10, ' ')};
+    editUntilAccepted(console, state.field, [&](const FieldRequest& field) {
         const auto last = field.fieldText.find_last_not_of(' ');
-        if (last != std::string::npos) {
-            // Leading blanks are the player's own choice and stay in the name.
-            state.playerNames[player] = field.fieldText.substr(0, last + 1);
-            return;
-        }
-        console.beep();
-    }
+        if (last == std::string::npos) return false;
+        // Leading blanks are the player's own choice and stay in the name.
+        state.playerNames[player] = field.fieldText.substr(0, last + 1);
+        return true;
+    });
 }
 
 }  // namespace

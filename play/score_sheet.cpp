@@ -5,16 +5,8 @@
 #include "console/numbers.h"
 #include "game/glyphs.h"
 
-int cellColumn(int player) {
-    return 11 * player + 5;
-}
-
-int categoryRow(int category) {
-    return category <= 6 ? category + 5 : category + 6;
-}
-
 int nameColumn(int player, int nameLength) {
-    return roundHalfEven(static_cast<float>(11 * player + 2) +
+    return roundHalfEven(static_cast<float>(ruleColumn(player) + 1) +
                          static_cast<float>(10 - nameLength) / 2.0f);
 }
 
@@ -25,10 +17,10 @@ namespace {
 void drawRule(Console& console, int row, int players, char leftEnd, char joint, char rightEnd) {
     std::string segment(10, glyph::horizontal);
     segment += joint;
-    console.locate(row, 12);
+    console.locate(row, ruleColumn(1));
     console.print(std::string(1, leftEnd));
     for (int p = 1; p <= players; ++p) console.print(segment);
-    console.locate(row, 11 * players + 12);
+    console.locate(row, ruleColumn(players + 1));
     console.print(std::string(1, rightEnd));
 }
 
@@ -40,28 +32,28 @@ void drawScoreSheet(GameState& state, Console& console) {
 
     console.clearScreen();
     for (int p = 1; p <= players; ++p) {
-        console.locate(1, 11 * p + 5);
+        console.locate(kNumberRow, cellColumn(p));
         console.printNumber(static_cast<float>(p));
     }
 
     drawRule(console, 2, players, glyph::topLeft, glyph::teeDown, glyph::topRight);
-    console.locate(3, 12);
+    console.locate(kNameRow, ruleColumn(1));
     console.print(bar);
     for (int p = 1; p <= players; ++p) {
         const std::string& name = state.playerNames[p];
-        console.locate(3, nameColumn(p, static_cast<int>(name.size())));
+        console.locate(kNameRow, nameColumn(p, static_cast<int>(name.size())));
         console.print(name);
-        console.locate(3, 11 * p + 12);
+        console.locate(kNameRow, ruleColumn(p + 1));
         console.print(bar);
     }
-    drawRule(console, 4, players, glyph::teeRight, glyph::cross, glyph::teeLeft);
-    for (int row = 5; row <= 20; ++row) {
+    drawRule(console, kNameRow + 1, players, glyph::teeRight, glyph::cross, glyph::teeLeft);
+    for (int row = kPartialRow; row <= kTotalRow; ++row) {
         for (int j = 1; j <= players + 1; ++j) {
-            console.locate(row, 11 * j + 1);
+            console.locate(row, ruleColumn(j));
             console.print(bar);
         }
     }
-    drawRule(console, 21, players, glyph::bottomLeft, glyph::teeUp, glyph::bottomRight);
+    drawRule(console, kTotalRow + 1, players, glyph::bottomLeft, glyph::teeUp, glyph::bottomRight);
 
     console.setColor(15);
     for (int c = 1; c <= kCategories; ++c) {
@@ -70,28 +62,29 @@ void drawScoreSheet(GameState& state, Console& console) {
     }
 
     console.setColor(10);
-    console.locate(5, 4);
+    console.locate(kPartialRow, 4);
     console.print("PARZIALE");
-    console.locate(12, 4);
+    console.locate(kUpperDifferenceRow, 4);
     console.print("MEDIA");
-    console.locate(20, 4);
+    console.locate(kTotalRow, 4);
     console.print("TOTALE");
     for (int k = 1; k <= kDice; ++k) {
-        console.locate(22, 10 * k + 23);
+        // A number prints with a blank before it: the digit over the picture's second column.
+        console.locate(kDieNumberRow, dieColumn(k) + 1);
         console.printNumber(static_cast<float>(k), true);
     }
 
-    console.locate(22, 1);
+    console.locate(kDieNumberRow, 1);
     console.setColor(14, 0);
     console.print("End");
     console.setColor(10);
     console.print(" Fine gioco    ");
 
     console.setColor(4);
-    console.locate(23, 1);
+    console.locate(kDiceAnswerRow, 1);
     console.print("Dadi da cambiare :");
-    console.locate(24, 1);
+    console.locate(kCategoryAnswerRow, 1);
     console.print("Punteggio al N.  :");
-    console.locate(25, 1);
+    console.locate(kPlayerAnswerRow, 1);
     console.print("Giocatore N. ... :");
 }

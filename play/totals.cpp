@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr int kPartialRow = 5;
-constexpr int kUpperDifferenceRow = 12;
-constexpr int kTotalRow = 20;
-
 // Every player sharing the highest total, in player order.
 std::vector<int> winnersOf(const GameState& state) {
     std::vector<int> winners{1};
@@ -44,16 +40,17 @@ void updateTotals(GameState& state, Console& console, int player, int category, 
 void endTurn(GameState& state, Console& console) {
     state.currentPlayer = state.currentPlayer % state.playerCount + 1;
 
-    for (int row = 23; row <= 25; ++row) {
+    // The dice pictures and the answers go; the next player's number is proposed.
+    for (int row = kDiePictureRow; row <= kDiePictureRow + 2; ++row) {
         console.locate(row, 30);
         console.tab(78);
     }
-    console.locate(23, 20);
-    console.spaces(5);
-    console.locate(24, 20);
+    console.locate(kDiceAnswerRow, kAnswerColumn);
+    console.spaces(kDice);
+    console.locate(kCategoryAnswerRow, kAnswerColumn);
     console.spaces(2);
 
-    console.locate(25, 20);
+    console.locate(kPlayerAnswerRow, kAnswerColumn);
     console.setColor(15);
     console.print(digitsOf(static_cast<float>(state.currentPlayer)));
 
@@ -95,7 +92,5 @@ void finishGame(GameState& state, Console& console, int lastCategory) {
     console.locate(24, 33);
     console.setColor(14, 9);
     console.print(kEnterPrompt);
-
-    while (console.waitKey() != '\r') {
-    }
+    console.waitForEnter();
 }

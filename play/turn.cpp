@@ -23,18 +23,19 @@ bool hasFreeCategory(const GameState& state, int player) {
 
 void askPlayerNumber(GameState& state, Console& console) {
     const std::string proposal = digitsOf(static_cast<float>(state.currentPlayer));
-    FieldRequest& field = state.field;
-    field = FieldRequest{25, 20, digitsOf(static_cast<float>(state.playerCount)), 1, proposal, 0};
-    for (;;) {
-        editField(console, field);
+    state.field = {.fieldRow = kPlayerAnswerRow,
+                   .fieldColumn = kAnswerColumn,
+                   .limitText = digitsOf(static_cast<float>(state.playerCount)),
+                   .fieldText = proposal};
+    editUntilAccepted(console, state.field, [&](FieldRequest& field) {
         const float player = valueOf(field.fieldText);
-        if (player != 0) {
-            state.currentPlayer = roundHalfEven(player);
-            return;
+        if (player == 0) {
+            field.fieldText = proposal;
+            return false;
         }
-        console.beep();
-        field.fieldText = proposal;
-    }
+        state.currentPlayer = roundHalfEven(player);
+        return true;
+    });
 }
 
 // Nobody may throw who has nothing left to score in; the refused player is
@@ -66,35 +67,35 @@ bool namesDice(const std::string& answer) {
 // The dice to throw again, as the editor left them (right-aligned digits);
 // five blanks keep the throw.
 std::string askDiceToThrowAgain(GameState& state, Console& console) {
-    FieldRequest& field = state.field;
-    field = FieldRequest{23, 20, "54321", 1, kKeepDice, 0};
-    for (;;) {
-        editField(console, field);
-        if (namesDice(field.fieldText)) return field.fieldText;
-        console.beep();
-    }
+    state.field = {.fieldRow = kDiceAnswerRow,
+                   .fieldColumn = kAnswerColumn,
+                   .limitText = "54321",
+                   .fieldText = kKeepDice};
+    editUntilAccepted(console, state.field,
+                      [](const FieldRequest& field) { return namesDice(field.fieldText); });
+    return state.field.fieldText;
 }
 
 // False when the player went back with Shift+Tab to throw again.
 bool askCategory(GameState& state, Console& console) {
-    FieldRequest& field = state.field;
-    field = FieldRequest{24, 20, "13", 1, "  ", 0};
-    for (;;) {
-        editField(console, field);
-        if (field.exitCode == exit_codes::shiftTab && state.throwsMade < kMaxThrows) return false;
+    state.field = {.fieldRow = kCategoryAnswerRow,
+                   .fieldColumn = kAnswerColumn,
+                   .limitText = "13",
+                   .fieldText = "  "};
+    bool wentBack = false;
+    editUntilAccepted(console, state.field, [&](const FieldRequest& field) {
+        if (field.exitCode == exit_codes::shiftTab && state.throwsMade < kMaxThrows) {
+            wentBack = true;
+            return true;
+        }
         const float value = valueOf(field.fieldText);
-        if (value == 0 || value != std::floor(value)) {
-            console.beep();
-            continue;
-        }
+        if (value == 0 || value != std::floor(value)) return false;
         const int category = roundHalfEven(value);
-        if (state.scoreSheet[state.currentPlayer][category] == usedMark) {
-            console.beep();
-            continue;
-        }
+        if (state.scoreSheet[state.currentPlayer][category] == usedMark) return false;
         state.chosenCategory = category;
         return true;
-    }
+    });
+    return !wentBack;
 }
 
 }  // namespace
@@ -117,7 +118,7 @@ void showDice(GameState& state, Console& console) {
     console.setColor(14, 9);
     for (int k = 1; k <= kDice; ++k) {
         for (int line = 1; line <= 3; ++line) {
-            console.locate(22 + line, 10 * k + 22);
+            console.locate(kDiePictureRow + line - 1, dieColumn(k));
             console.print(faceRows[state.dice[k]][line]);
         }
         console.delay(kDieDelaySeconds);

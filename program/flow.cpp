@@ -1,5 +1,6 @@
 #include "program/flow.h"
 
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -144,6 +145,29 @@ StartChoice startScreen(GameState& state, Console& console) {
     return StartChoice::game;
 }
 
+ProgramExit internalError(std::string_view what) {
+    std::string message = "poker: errore interno: ";
+    message += what;
+    return ProgramExit{ProgramExit::Kind::fatal, 1, message, 0};
+}
+
+namespace {
+
+// How the run ended, for what unwound out of it: our own ways out as they
+// are, a failure of the platform (the terminal lost, say) as a fatal error.
+// Anything else is none of ours and goes on up.
+ProgramExit exitFor(const std::exception_ptr& thrown) {
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const ProgramExit& exit) {
+        return exit;
+    } catch (const std::exception& failure) {
+        return internalError(failure.what());
+    }
+}
+
+}  // namespace
+
 ProgramExit runProgram(GameState& state, Console& console) {
     try {
         openingScreen(console);
@@ -159,10 +183,11 @@ ProgramExit runProgram(GameState& state, Console& console) {
                 showRankingScreen(state, console);
             }
         }
-    } catch (const ProgramExit& exit) {
-        // Every way out passes here once. The file was last written by the
-        // ranking screen; closing it writes nothing.
+    } catch (...) {
+        // Every way out passes here once, whatever it is. The file was last
+        // written by the ranking screen; closing it writes nothing.
         closeRanking(state);
+        const ProgramExit exit = exitFor(std::current_exception());
         if (exit.kind == ProgramExit::Kind::orderly) {
             console.clearScreen();
             console.flush();

@@ -2,6 +2,9 @@
 // The spine of the program: the opening, the credits with the choice of
 // ranking, then the start screen before every game, one loop until the end.
 
+#include <string>
+#include <string_view>
+
 #include "console/console.h"
 #include "console/program_exit.h"
 #include "game/state.h"
@@ -17,5 +20,9 @@ enum class StartChoice { ranking, game };
 StartChoice startScreen(GameState& state, Console& console);
 
 // Runs the whole program and returns how it ended, once the ranking file is
-// closed and, for the orderly end, the screen is cleared.
+// closed and, for the orderly end, the screen is cleared. A failure of the
+// platform underneath comes back as a fatal internalError.
 ProgramExit runProgram(GameState& state, Console& console);
+
+// The fatal end for a failure the game has no words of its own for.
+ProgramExit internalError(std::string_view what);

@@ -19,12 +19,6 @@
 
 namespace {
 
-ProgramExit internalError(const char* what) {
-    std::string message = "poker: errore interno: ";
-    message += what;
-    return ProgramExit{ProgramExit::Kind::fatal, 1, message, 0};
-}
-
 ProgramExit play() {
     SilentAudio audio;
     // The environment is read here and nowhere else.

@@ -65,12 +65,6 @@ void showRankingScreen(GameState& state, Console& console) {
     console.setColor(2);
     console.print(kEnterPrompt);
     console.setColor(7);
-    // Only Enter leaves. The scan code that follows the zero of a key without
-    // a character code is read with it, so no such key can pass for Enter.
-    for (;;) {
-        const char key = console.waitKey();
-        if (key == '\r') break;
-        if (key == '\0') console.waitKey();
-    }
+    console.waitForEnter();
     console.clearScreen();
 }

@@ -37,11 +37,28 @@ std::string shown(std::string_view picture) {
 }
 
 FieldRequest textField(int width) {
-    return {7, 20, std::string(width, '9'), 2, std::string(width, ' '), 0};
+    return {.fieldRow = 7,
+            .fieldColumn = 20,
+            .limitText = std::string(width, '9'),
+            .kind = FieldKind::text,
+            .fieldText = std::string(width, ' ')};
 }
 FieldRequest numericField(std::string limit, std::string initial = {}) {
     if (initial.empty()) initial.assign(limit.size(), ' ');
-    return {23, 20, std::move(limit), 1, std::move(initial), 0};
+    return {.fieldRow = 23,
+            .fieldColumn = 20,
+            .limitText = std::move(limit),
+            .kind = FieldKind::numeric,
+            .fieldText = std::move(initial)};
+}
+FieldRequest textField(std::string initial) {
+    FieldRequest field = textField(static_cast<int>(initial.size()));
+    field.fieldText = std::move(initial);
+    return field;
+}
+
+const char* kindName(FieldKind kind) {
+    return kind == FieldKind::text ? "text" : "numeric";
 }
 
 // One field edited on the scripted console, the caller's colour set to
@@ -78,9 +95,9 @@ TEST(FieldEditor, OpensWithTheContentsUpToTheirLastVisibleCharacterThenFiller) {
         std::string picture;
     } cases[] = {
         {textField(10), ".........."},
-        {{25, 20, "3", 1, "2", 0}, "2"},
-        {{7, 20, "9999", 2, " A  ", 0}, " A.."},
-        {{7, 20, "99999", 2, "A\x01   ", 0}, "A...."},  // a control byte is not a visible character
+        {numericField("3", "2"), "2"},
+        {textField(" A  "), " A.."},
+        {textField("A\x01   "), "A...."},  // a control byte is not a visible character
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture);
@@ -211,8 +228,7 @@ TEST(FieldEditor, EachExitKeyHasItsCodeInBothModes) {
         {"\r", exit_codes::enter}, {"\t", exit_codes::tab}, {keys::shiftTab, exit_codes::shiftTab}};
     for (const auto& e : exits)
         for (FieldRequest request : {textField(3), numericField("13")}) {
-            SCOPED_TRACE(testing::PrintToString(e.key) + " mode " +
-                         std::to_string(request.fieldMode));
+            SCOPED_TRACE(testing::PrintToString(e.key) + " mode " + kindName(request.kind));
             EditedField edit(request);
             edit.driver.press(keySequence({"1", e.key}));
             ASSERT_TRUE(edit.returned);
@@ -230,8 +246,7 @@ TEST(FieldEditor, KeysWithoutAMeaningHereOnlyBeep) {
         keys::del, keys::insert, keys::extended(59), keys::pageDown};
     for (const std::string& key : refused)
         for (FieldRequest request : {textField(5), numericField("54321")}) {
-            SCOPED_TRACE(testing::PrintToString(key) + " mode " +
-                         std::to_string(request.fieldMode));
+            SCOPED_TRACE(testing::PrintToString(key) + " mode " + kindName(request.kind));
             EditedField edit(request);
             edit.driver.press(keySequence({"1", key}));
             EXPECT_EQ(edit.driver.beeps(), 1);

@@ -71,7 +71,8 @@ void expectOnlyEnterLeaves(Driver& d) {
     prompt += ' ';
     EXPECT_EQ(d.text(24, 33, 13), prompt);
     expectColours(d, 24, 33, 13, 14, 1, false);
-    d.press({keys::escape, "x", keys::left, keys::end});
+    // A key without a character code whose scan code is 13 is not Enter either.
+    d.press({keys::escape, "x", keys::left, keys::end, keys::extended(13)});
     EXPECT_FALSE(d.finished());
     d.type("\r");
     EXPECT_TRUE(d.finished());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/tables.h"
+#include "play/score_sheet.h"
 #include "support/driver.h"
 
 // The credits and the start screen before a game: every cell of all six
@@ -66,7 +67,7 @@ inline void enterPlayerNames(Driver& driver, const std::vector<std::string>& nam
 // Die k (1-5) shows `face` as a picture at rows 23-25.
 inline void expectDie(const Driver& driver, int k, int face) {
     for (int line = 1; line <= 3; ++line)
-        EXPECT_EQ(driver.text(22 + line, 10 * k + 22, 5), faceRows[face][line])
+        EXPECT_EQ(driver.text(kDiePictureRow + line - 1, dieColumn(k), 5), faceRows[face][line])
             << "die " << k << ", picture row " << line;
 }
 

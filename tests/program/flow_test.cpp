@@ -364,6 +364,44 @@ TEST(ProgramEnd, EndInTheFirstFieldOfAGameLosesTheGameAndLeavesTheFile) {
     EXPECT_EQ(driver.cell(4, 3).attribute.background(), 0);
 }
 
+// The program's waits fail from the moment `failing` is set, with `failure`.
+template <typename Failure>
+void failTheTerminalWhen(ProgramDriver& driver, const bool& failing, Failure failure) {
+    auto idle = driver.backend().onIdle;
+    driver.backend().onIdle = [&failing, failure, idle] {
+        if (failing) throw failure;
+        idle();
+    };
+}
+
+TEST(ProgramEnd, ATerminalThatFailsClosesTheFileAndEndsAsAnInternalError) {
+    ProgramDriver driver;
+    bool failing = false;
+    failTheTerminalWhen(driver, failing, std::runtime_error("lettura dal terminale: EIO"));
+    reachStartScreen(driver);
+    ASSERT_GE(driver.state().rankingFd, 0);
+    failing = true;
+    driver.type("1");  // the ranking screen, which waits for Enter
+
+    ASSERT_TRUE(driver.finished());
+    ASSERT_TRUE(driver.exit().has_value());
+    EXPECT_EQ(driver.exit()->kind, ProgramExit::Kind::fatal);
+    EXPECT_EQ(driver.exit()->status, 1);
+    EXPECT_EQ(driver.exit()->message, "poker: errore interno: lettura dal terminale: EIO");
+    EXPECT_EQ(driver.state().rankingFd, -1);
+    EXPECT_EQ(driver.text(1, 25, 30), " C  L  A  S  S  I  F  I  C  A ");  // left as it was
+}
+
+TEST(ProgramEnd, WhatIsNoneOfOursGoesOnUpOnceTheFileIsClosed) {
+    ProgramDriver driver;
+    bool failing = false;
+    failTheTerminalWhen(driver, failing, 42);
+    reachStartScreen(driver);
+    failing = true;
+    EXPECT_THROW(driver.type("1"), int);
+    EXPECT_EQ(driver.state().rankingFd, -1);
+}
+
 TEST(ProgramLoop, ComingBackToTheStartScreenDoesNotDeepenTheStack) {
     ProgramDriver driver;
     // Where the program's stack stands each time it waits for a key.

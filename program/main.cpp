@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/audio.h"
 #include "console/console.h"
@@ -15,6 +17,7 @@
 #include "console/posix_terminal.h"
 #include "console/program_exit.h"
 #include "game/state.h"
+#include "program/command_line.h"
 #include "program/flow.h"
 
 namespace {
@@ -49,7 +52,16 @@ ProgramExit play() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // Arguments are answered before anything looks at the terminal.
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (const auto answer = answerCommandLine(arguments, POKER_VERSION)) {
+        std::FILE* stream = answer->isError ? stderr : stdout;
+        std::fputs(answer->text.c_str(), stream);
+        // Help that could not be written (a closed or full output) is no success.
+        if (std::fflush(stream) != 0 && answer->status == 0) return 1;
+        return answer->status;
+    }
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("poker: serve un terminale (standard input e output)\n", stderr);
         return 2;

@@ -51,6 +51,11 @@ bool Pty::waitUntil(const std::function<bool(const Emulator&)>& shows,
     }
 }
 
+std::string Pty::received() {
+    std::lock_guard lock(mutex_);
+    return received_;
+}
+
 void Pty::drain() {
     while (!stopping_) {
         pollfd fd{master_, POLLIN, 0};
@@ -63,6 +68,7 @@ void Pty::drain() {
         }
         std::lock_guard lock(mutex_);
         arrived_.append(bytes, static_cast<std::size_t>(n));
+        received_.append(bytes, static_cast<std::size_t>(n));
         more_.notify_all();
     }
 }

@@ -38,6 +38,8 @@ class Pty {
     // patience runs out.
     bool waitUntil(const std::function<bool(const Emulator&)>& shows,
                    std::chrono::seconds patience = kPatience);
+    // Every byte that reached the terminal so far.
+    std::string received();
 
   private:
     void drain();
@@ -46,7 +48,8 @@ class Pty {
     Emulator emulator_;
     std::mutex mutex_;
     std::condition_variable more_;
-    std::string arrived_;
+    std::string arrived_;  // not yet fed to the emulator
+    std::string received_;
     std::atomic<bool> stopping_{false};
     std::thread reader_;
 };

@@ -1,0 +1,65 @@
+#include "program/command_line.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::string_view kUsage = "Uso: poker [--help | --version]\n";
+
+// The README's keys, in the game's language. Plain UTF-8: this goes to the
+// shell's terminal, not through the game's screen.
+constexpr std::string_view kHelp =
+    "\n"
+    "Il gioco dei cinque dadi per uno a sei giocatori alla stessa tastiera, in\n"
+    "italiano, su uno schermo di testo a colori di 80x25. Senza argomenti parte il\n"
+    "gioco, che vuole un terminale.\n"
+    "\n"
+    "Tasti:\n"
+    "  apertura          un tasto qualsiasi continua\n"
+    "  crediti           1 SCHIAPPE, 2 CAMPIONI, poi Invio\n"
+    "  schermo iniziale  1 mostra la classifica, End esce, ogni altro tasto gioca\n"
+    "  campi             si scrive sopra il campo; Sinistra e Destra spostano;\n"
+    "                    Backspace cancella dal cursore alla fine; Invio o Tab\n"
+    "                    confermano; Maiusc+Tab nel campo della categoria torna ai\n"
+    "                    dadi; End esce\n"
+    "  campo dei dadi    i numeri (1-5) dei dadi da rilanciare, o niente per tenerli\n"
+    "  fine, classifica  Invio continua\n"
+    "  Ctrl+C interrompe subito, Ctrl+Z sospende.\n"
+    "\n"
+    "Le classifiche dei dieci migliori stanno nella cartella da cui si avvia il\n"
+    "gioco: SCHIAPPE.YAT per i principianti, CHAMPION.YAT per gli esperti.\n"
+    "Vedi anche: man poker\n";
+
+std::string versionLine(std::string_view version) {
+    std::string line = "poker (Gioco del Poker) ";
+    line += version;
+    line += '\n';
+    return line;
+}
+
+}  // namespace
+
+std::optional<CommandLineAnswer> answerCommandLine(const std::vector<std::string_view>& arguments,
+                                                   std::string_view version) {
+    if (arguments.empty()) return std::nullopt;
+    if (arguments.size() == 1 && arguments[0] == "--version")
+        return CommandLineAnswer{versionLine(version), false, 0};
+    if (arguments.size() == 1 && arguments[0] == "--help") {
+        std::string text = versionLine(version);
+        text += kUsage;
+        text += kHelp;
+        return CommandLineAnswer{text, false, 0};
+    }
+    std::string refusal = "poker: ";
+    const auto known = [](std::string_view a) { return a == "--help" || a == "--version"; };
+    const auto unknown = std::find_if_not(arguments.begin(), arguments.end(), known);
+    if (unknown != arguments.end()) {
+        refusal += "argomento sconosciuto: ";
+        refusal += *unknown;
+    } else {
+        refusal += "un argomento alla volta";
+    }
+    refusal += '\n';
+    refusal += kUsage;
+    return CommandLineAnswer{refusal, true, 2};
+}

@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build needs, and only those that are missing.
-# Usage: scripts/setup.sh play|test
+# Usage: scripts/setup.sh play|test|package
 set -euo pipefail
 
 packages=(cmake g++ make)
-if [ "${1:-play}" = test ]; then
-    packages+=(clang-format libgtest-dev libgmock-dev pkg-config libvterm-dev libbenchmark-dev util-linux)
-fi
+# The Debian package: dpkg-shlibdeps (dpkg-dev), which needs file, computes
+# its dependencies.
+packaging=(dpkg-dev file)
+case "${1:-play}" in
+    test)
+        packages+=(clang-format libgtest-dev libgmock-dev pkg-config libvterm-dev libbenchmark-dev util-linux)
+        packages+=("${packaging[@]}" groff-base)
+        ;;
+    package) packages+=("${packaging[@]}") ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

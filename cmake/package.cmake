@@ -1,0 +1,53 @@
+# The game as a system installs it: the program where Debian keeps games
+# (games/ under the prefix: /usr/games from the package, /usr/local/games by
+# hand), its manual pages in section 6, and the Debian package made of both.
+#
+# The rankings are no installed file: they stay in the directory the game is
+# started from, so nothing here is writable by the game.
+
+# Before GNUInstallDirs, which keeps a value already set.
+set(CMAKE_INSTALL_BINDIR games CACHE PATH "Where the program is installed (Debian's games/)")
+include(GNUInstallDirs)
+
+install(TARGETS poker RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The manual in English, and in Italian where the locale asks for it. The
+# build puts its version in and compresses the pages as Debian ships them;
+# gzip -n leaves out the name and time, so a page always gives the same bytes.
+find_program(POKER_GZIP gzip REQUIRED)
+set(manual_pages)
+foreach(page poker.6 it/poker.6)
+  set(configured ${CMAKE_BINARY_DIR}/man/${page})
+  configure_file(${CMAKE_SOURCE_DIR}/docs/man/${page}.in ${configured} @ONLY)
+  add_custom_command(OUTPUT ${configured}.gz
+    COMMAND ${POKER_GZIP} -9nkf ${configured}
+    DEPENDS ${configured}
+    COMMENT "Compressing the manual page ${page}")
+  list(APPEND manual_pages ${configured}.gz)
+endforeach()
+add_custom_target(manual_pages ALL DEPENDS ${manual_pages})
+install(FILES ${CMAKE_BINARY_DIR}/man/poker.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_BINARY_DIR}/man/it/poker.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/it/man6)
+
+# The Debian package: cpack -G DEB in the build directory. Its dependencies
+# are computed by dpkg-shlibdeps from the libraries the program really links,
+# so a library the build starts or stops using changes them by itself.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME gioco-del-poker)
+set(CPACK_PACKAGE_VENDOR "Gioco del Poker")
+set(CPACK_PACKAGE_CONTACT "Gioco del Poker <poker@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "five-dice game in Italian for one to six players")
+set(CPACK_PACKAGE_DESCRIPTION
+  "A dice game for one to six players sharing one keyboard, played on an 80x25\n"
+  "colour text screen in a terminal, all in Italian. Each turn a player throws\n"
+  "five dice, may throw chosen dice again twice, and scores the throw in one of\n"
+  "thirteen categories. Final totals enter one of two top-ten rankings kept in\n"
+  "the directory the game is started from.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)

@@ -47,6 +47,22 @@ void Console::putGlyph(unsigned char glyph) {
     ++screen_.cursorColumn;
 }
 
+// Backspace in a line being typed: the character before the cursor is
+// blanked and the cursor goes to its cell, across a wrap to column 80 of the
+// row above. At the top left corner what stood before has scrolled away.
+void Console::eraseBack() {
+    if (screen_.cursorColumn > 1) {
+        --screen_.cursorColumn;
+    } else if (screen_.cursorRow > 1) {
+        --screen_.cursorRow;
+        screen_.cursorColumn = kColumns;
+    } else {
+        return;
+    }
+    screen_.at(screen_.cursorRow, screen_.cursorColumn) =
+        Cell{' ', Attribute::make(foreground_, background_, foreground_ >= 16)};
+}
+
 void Console::print(std::string_view text, bool endLine) {
     for (char ch : text) putGlyph(static_cast<unsigned char>(ch));
     if (endLine) newLine();
@@ -124,21 +140,32 @@ char Console::waitKey() {
 
 namespace {
 
-// What a reply means: the text between double quotes, or the trimmed text;
-// nothing when a comma makes it a list of answers we did not ask for.
+// True when a comma stands outside double quotes; a quote left open runs to
+// the end of the line.
+bool hasCommaOutsideQuotes(std::string_view reply) {
+    bool quoted = false;
+    for (char ch : reply) {
+        if (ch == '"') quoted = !quoted;
+        if (ch == ',' && !quoted) return true;
+    }
+    return false;
+}
+
+// What a reply means: nothing when a comma outside quotes makes it a list of
+// answers we did not ask for; the text between the quotes when the whole
+// reply is one quoted text (a quote left open closes at the end of the line);
+// otherwise the trimmed text as typed, quotes and all.
 std::optional<std::string> parseReply(const std::string& typed) {
     const auto first = typed.find_first_not_of(' ');
     if (first == std::string::npos) return std::string{};
     const auto last = typed.find_last_not_of(' ');
     std::string reply = typed.substr(first, last - first + 1);
+    if (hasCommaOutsideQuotes(reply)) return std::nullopt;
     if (reply.front() == '"') {
         const auto close = reply.find('"', 1);
         if (close == std::string::npos) return reply.substr(1);
-        if (reply.find_first_not_of(' ', close + 1) == std::string::npos)
-            return reply.substr(1, close - 1);
-        return std::nullopt;
+        if (close + 1 == reply.size()) return reply.substr(1, close - 1);
     }
-    if (reply.find(',') != std::string::npos) return std::nullopt;
     return reply;
 }
 
@@ -159,9 +186,7 @@ std::string Console::readLine(std::string_view prompt) {
             if (code == '\b') {
                 if (typed.empty()) continue;
                 typed.pop_back();
-                --screen_.cursorColumn;
-                putGlyph(' ');
-                --screen_.cursorColumn;
+                eraseBack();
             } else if (code >= 32 && code != 127) {
                 typed += static_cast<char>(code);
                 putGlyph(code);

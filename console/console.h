@@ -61,6 +61,7 @@ class Console {
 
   private:
     void putGlyph(unsigned char glyph);
+    void eraseBack();
     void newLine();
     // Takes what the backend has, waiting at most `timeout` (none: no limit).
     void pump(std::optional<double> timeout);

@@ -176,3 +176,74 @@ TEST(ReadLine, ACommaAsksAgainFromTheStart) {
     d.type("2\r");
     EXPECT_EQ(reply, "2");
 }
+
+TEST_F(ConsoleFixture, RepliesFollowTheLineRules) {
+    const struct {
+        std::string typed;
+        const char* reply;  // nullptr: refused, asked again
+    } cases[] = {
+        {"  1 ", "1"},
+        {"\"a, b\"", "a, b"},
+        {" \" 1 \" ", " 1 "},  // the quotes keep the blanks inside them
+        {"\"1", "1"},          // a quote left open closes at the end of the line
+        {"\"\"", ""},
+        {"\"1\"x", "\"1\"x"},      // text after the closing quote: not one quoted text
+        {"\"1\" x", "\"1\" x"},    //
+        {"a\"b,c\"", "a\"b,c\""},  // the comma is inside quotes
+        {"a\"b,c", "a\"b,c"},      // and inside a quote left open
+        {"\"a,b\"x", "\"a,b\"x"},
+        {"1,2", nullptr},
+        {",", nullptr},
+        {"a,\"b\"", nullptr},
+        {"\"a\"b,c", nullptr},  // the comma comes after the closing quote
+        {"\"a\",\"b\"", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ScriptedBackend lineBackend;
+        Console line(lineBackend);
+        line.locate(14, 1);
+        lineBackend.schedule(0, keysOf(c.typed + "\r" + "ok\r"));
+        const std::string reply = line.readLine("");
+        EXPECT_EQ(reply, c.reply ? c.reply : "ok");
+        EXPECT_EQ(line.screen().text(15, 1, 21) == "?Ricominciare da capo", c.reply == nullptr);
+    }
+}
+
+TEST(ReadLine, BackspaceGoesBackAcrossTheWrapOfALongReply) {
+    std::string reply;
+    ConsoleDriver d([&](Console& c) {
+        c.locate(14, 1);
+        reply = c.readLine("");
+    });
+    d.start();
+    // "? " and 78 letters fill row 14; the last two letters wrap to row 15.
+    d.type(std::string(78, 'a') + "bc");
+    d.press({keys::backspace, keys::backspace, keys::backspace});
+    // Both letters of row 15 and the last of row 14 are blank, and the cursor
+    // stands on that last cell.
+    EXPECT_EQ(d.text(14, 79, 2), "a ");
+    EXPECT_EQ(d.text(15, 1, 2), "  ");
+    EXPECT_EQ(d.screen().cursorRow, 14);
+    EXPECT_EQ(d.screen().cursorColumn, 80);
+    d.type("Z\r");
+    EXPECT_EQ(reply, std::string(77, 'a') + "Z");
+    EXPECT_EQ(d.text(14, 79, 2), "aZ");
+    EXPECT_EQ(d.row(15), std::string(80, ' '));
+}
+
+TEST_F(ConsoleFixture, BackspaceStopsAtTheTopLeftWhenTheReplyScrolledAway) {
+    // Typed on the last row, a reply of 30 rows scrolls its start off the top.
+    console.locate(25, 1);
+    std::vector<std::string> script = keysOf(std::string(30 * 80, 'a'));
+    for (int i = 0; i < 30 * 80; ++i) script.push_back(keys::backspace);
+    script.push_back("k");
+    script.push_back("\r");
+    backend.schedule(0, script);
+    EXPECT_EQ(console.readLine(""), "k");
+    std::string firstRow(80, ' ');
+    firstRow[0] = 'k';
+    EXPECT_EQ(console.screen().row(1), firstRow);
+    for (int row = 2; row <= kRows; ++row)
+        EXPECT_EQ(console.screen().row(row), std::string(80, ' '));
+}

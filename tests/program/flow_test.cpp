@@ -157,9 +157,21 @@ TEST(Credits, AcceptsOnlyOneOrTwoAndRedrawsWithABeepOtherwise) {
         std::string answer;
         const char* fileName;  // nullptr: refused
     } cases[] = {
-        {" 1", "SCHIAPPE.YAT"}, {"1 ", "SCHIAPPE.YAT"}, {"1", "SCHIAPPE.YAT"},
-        {"2", "CHAMPION.YAT"},  {"01", nullptr},        {"1.", nullptr},
-        {"3", nullptr},         {"S", nullptr},         {"", nullptr},
+        {" 1", "SCHIAPPE.YAT"},
+        {"1 ", "SCHIAPPE.YAT"},
+        {"1", "SCHIAPPE.YAT"},
+        {"2", "CHAMPION.YAT"},
+        {"01", nullptr},
+        {"1.", nullptr},
+        {"3", nullptr},
+        {"S", nullptr},
+        {"", nullptr},
+        // Quoted: one quoted text is its inside; anything else is the text as typed.
+        {"\"1\"", "SCHIAPPE.YAT"},
+        {" \"2\" ", "CHAMPION.YAT"},
+        {"\"1\"x", nullptr},
+        {"a\"b,c\"", nullptr},
+        {"\" 1\"", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("answer \"" + c.answer + "\"");

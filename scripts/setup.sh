@@ -10,6 +10,8 @@ packaging=(dpkg-dev file)
 case "${1:-play}" in
     test)
         packages+=(clang-format libgtest-dev libgmock-dev pkg-config libvterm-dev libbenchmark-dev util-linux)
+        # The benchmarks draw the same screens through ncurses.
+        packages+=(libncurses-dev ncurses-term)
         packages+=("${packaging[@]}" groff-base)
         ;;
     package) packages+=("${packaging[@]}") ;;

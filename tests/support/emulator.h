@@ -64,6 +64,19 @@ class Emulator {
         g.blink = cell.attrs.blink != 0;
         return g;
     }
+    // The same cell with its colours as the player sees them: palette
+    // entries resolved to their RGB, so that two ways of naming one colour
+    // compare equal.
+    Glyph seenAt(int row, int column) const {
+        VTermScreenCell cell{};
+        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+        vterm_screen_convert_color_to_rgb(screen_, &cell.fg);
+        vterm_screen_convert_color_to_rgb(screen_, &cell.bg);
+        Glyph g = at(row, column);
+        g.foreground = colour(cell.fg, true);
+        g.background = colour(cell.bg, false);
+        return g;
+    }
     std::u32string text(int row, int column, int length) const {
         std::u32string out;
         for (int c = column; c < column + length && c <= columns_; ++c) out += at(row, c).character;

@@ -39,6 +39,7 @@ Input ScriptedBackend::takeDue() {
 }
 
 Input ScriptedBackend::waitInput(std::optional<double> timeoutSeconds) {
+    if (onWait) onWait(shown_);
     if (!script_.empty() && script_.front().at <= clock_) return takeDue();
     if (script_.empty() && !timeoutSeconds) {
         if (onIdle) onIdle();

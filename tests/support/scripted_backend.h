@@ -29,6 +29,8 @@ class ScriptedBackend : public Backend {
     // Called when the program waits without limit and nothing is scheduled;
     // it may schedule more. If it does not, the wait throws ScriptExhausted.
     std::function<void()> onIdle;
+    // Called at every wait with the screen shown meanwhile: what a player sees.
+    std::function<void(const Screen&)> onWait;
 
     int beeps() const { return beeps_; }
     const std::vector<Tone>& tones() const { return tones_; }

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets up, builds optimised and runs the benchmarks: the bytes a whole game
+# sends against ncurses drawing the same screens, the start-up against a
+# minimal C program, and the memory against the ncurses replay. Run by hand;
+# the figures are never part of pass or fail.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+"$here/scripts/setup.sh" test
+cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=Release -DPOKER_WERROR=ON >/dev/null
+cmake --build "$here/build" -j "$(nproc)" >/dev/null
+"$here/build/screen_bytes"
+echo
+"$here/build/start_and_memory" "$@"

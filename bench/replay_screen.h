@@ -1,0 +1,21 @@
+#pragma once
+// Our screens in the form the ncurses replay takes.
+
+#include "console/cp437.h"
+#include "console/screen.h"
+#include "ncurses_replay.h"
+
+inline replay_screen toReplay(const Screen& screen) {
+    replay_screen out{};
+    for (int r = 1; r <= kRows; ++r) {
+        for (int c = 1; c <= kColumns; ++c) {
+            const Cell& cell = screen.at(r, c);
+            out.cells[r - 1][c - 1] = {static_cast<std::uint32_t>(cp437::codePoint(cell.glyph)),
+                                       cell.attribute.value};
+        }
+    }
+    out.cursor_row = screen.cursorRow;
+    out.cursor_column = screen.cursorColumn;
+    out.cursor_visible = screen.cursorVisible ? 1 : 0;
+    return out;
+}

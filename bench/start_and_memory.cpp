@@ -1,0 +1,261 @@
+// The game as a player starts it, on a pseudo-terminal read by an emulator:
+// how long from exec to the first whole frame the player sees, against a
+// minimal C program that enters the same modes and writes one red frame;
+// and the peak memory over a whole game, against ncurses replaying the same
+// game's screens. Run by hand (./bench.sh), never part of pass or fail.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "replay_screen.h"
+#include "scripted_game.h"
+#include "support/emulator.h"
+#include "support/temporary_directory.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+// A program started on a pseudo-terminal of its own, as its controlling
+// terminal, seen through an emulator.
+class Session {
+  public:
+    Session(const fs::path& program, const std::vector<std::string>& arguments,
+            const std::vector<std::string>& environment, const fs::path& directory)
+        : emulator_(kRows, kColumns) {
+        winsize size{kRows, kColumns, 0, 0};
+        int slave = -1;
+        if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0)
+            throw std::runtime_error("openpty");
+        std::vector<std::string> argvText{program.string()};
+        argvText.insert(argvText.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv, envp;
+        for (std::string& a : argvText) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> envText = environment;
+        for (std::string& e : envText) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const std::string where = directory.string();
+        started_ = Clock::now();
+        pid_ = fork();
+        if (pid_ == 0) {
+            setsid();
+            ioctl(slave, TIOCSCTTY, 0);
+            for (int fd = 0; fd <= 2; ++fd) dup2(slave, fd);
+            if (chdir(where.c_str()) != 0) _exit(127);
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+        close(slave);
+    }
+    ~Session() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        close(master_);
+    }
+
+    const Emulator& emulator() const { return emulator_; }
+
+    // Reads until the emulator shows what `shows` looks for; returns the
+    // time since exec when it first did.
+    double secondsUntil(const std::function<bool(const Emulator&)>& shows, double patience = 30) {
+        const auto deadline = Clock::now() + std::chrono::duration<double>(patience);
+        while (!shows(emulator_)) {
+            if (Clock::now() > deadline) throw std::runtime_error("the screen never came");
+            readSome(100);
+        }
+        return std::chrono::duration<double>(Clock::now() - started_).count();
+    }
+
+    void type(const std::string& bytes) {
+        if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            throw std::runtime_error("typing");
+    }
+
+    pid_t pid() const { return pid_; }
+
+    // Waits for the end, reading meanwhile; the peak resident set in kB.
+    long peakKilobytes(double patience = 120) {
+        const auto deadline = Clock::now() + std::chrono::duration<double>(patience);
+        int status = 0;
+        rusage usage{};
+        while (wait4(pid_, &status, WNOHANG, &usage) == 0) {
+            if (Clock::now() > deadline) throw std::runtime_error("the program did not end");
+            readSome(20);
+        }
+        pid_ = -1;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            throw std::runtime_error("the program did not end well");
+        return usage.ru_maxrss;
+    }
+
+  private:
+    void readSome(int waitMs) {
+        pollfd fd{master_, POLLIN, 0};
+        if (poll(&fd, 1, waitMs) <= 0) return;
+        char bytes[65536];
+        const ssize_t n = read(master_, bytes, sizeof bytes);
+        if (n > 0) emulator_.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
+    }
+
+    int master_ = -1;
+    pid_t pid_ = -1;
+    Emulator emulator_;
+    Clock::time_point started_;
+};
+
+// The whole 25x80 in red on the alternate screen, the cursor hidden.
+bool showsRedFrame(const Emulator& e) {
+    if (!e.altScreen() || e.cursorVisible()) return false;
+    for (int r = 1; r <= kRows; ++r) {
+        for (int c = 1; c <= kColumns; ++c) {
+            const Emulator::Colour bg = e.seenAt(r, c).background;
+            if (bg.red < 0x80 || bg.green > 0x40 || bg.blue > 0x40) return false;
+        }
+    }
+    return true;
+}
+
+fs::path here() {
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+const std::vector<std::string> kEnvironment = {"TERM=xterm-256color", "LC_ALL=C.UTF-8",
+                                               "PATH=/usr/bin:/bin"};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void startUp(const fs::path& poker, const fs::path& minimal, int runs) {
+    std::vector<double> ours, least;
+    for (int i = 0; i < runs; ++i) {
+        for (bool game : {true, false}) {
+            TemporaryDirectory directory("poker-bench");
+            Session session(game ? poker : minimal, {}, kEnvironment, directory.path());
+            (game ? ours : least).push_back(session.secondsUntil(showsRedFrame));
+        }
+    }
+    const double a = median(ours) * 1000, b = median(least) * 1000;
+    std::printf(
+        "exec to the first whole frame (median of %d): game %.2f ms, minimal C %.2f ms, "
+        "ratio %.2f (best %.2f / %.2f ms)\n",
+        runs, a, b, a / b, *std::min_element(ours.begin(), ours.end()) * 1000,
+        *std::min_element(least.begin(), least.end()) * 1000);
+}
+
+// Resident memory of a running process by what is mapped: file or kind.
+void whereTheMemoryIs(pid_t pid) {
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string line;
+    std::printf("  smaps_rollup at the opening's prompt:");
+    while (std::getline(rollup, line)) {
+        std::istringstream fields(line);
+        std::string name;
+        long kb = 0;
+        fields >> name >> kb;
+        if (name == "Rss:" || name == "Pss:" || name == "Anonymous:" || name == "Shared_Clean:" ||
+            name == "Private_Clean:" || name == "Private_Dirty:")
+            std::printf(" %s %ld", name.c_str(), kb);
+    }
+    std::printf(" (kB)\n");
+
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    std::map<std::string, long> byMapping;
+    std::string current;
+    while (std::getline(smaps, line)) {
+        std::istringstream fields(line);
+        std::string first;
+        fields >> first;
+        if (first.find('-') != std::string::npos && first.back() != ':') {
+            std::string perms, offset, device, inode, path;
+            fields >> perms >> offset >> device >> inode;
+            std::getline(fields, path);
+            path.erase(0, path.find_first_not_of(' '));
+            current = path.empty() ? "[anonymous]" : fs::path(path).filename().string();
+        } else if (first == "Rss:") {
+            long kb = 0;
+            fields >> kb;
+            byMapping[current] += kb;
+        }
+    }
+    std::vector<std::pair<long, std::string>> sorted;
+    for (const auto& [name, kb] : byMapping)
+        if (kb > 0) sorted.emplace_back(kb, name);
+    std::sort(sorted.rbegin(), sorted.rend());
+    std::printf("  resident by mapping (kB):");
+    for (const auto& [kb, name] : sorted) std::printf(" %s %ld,", name.c_str(), kb);
+    std::printf("\n");
+}
+
+void memory(const fs::path& poker, const fs::path& replay) {
+    const RecordedGame game = playScriptedGame();
+
+    TemporaryDirectory directory("poker-bench");
+    long ours = 0;
+    {
+        Session session(poker, {}, kEnvironment, directory.path());
+        session.secondsUntil([](const Emulator& e) { return e.rowContains(17, U"premere"); });
+        whereTheMemoryIs(session.pid());
+        session.type(game.keysAfterOpening + "\x1b[F");  // End leaves from the start screen
+        ours = session.peakKilobytes();
+    }
+
+    const fs::path screens = directory.path() / "screens";
+    {
+        std::FILE* file = std::fopen(screens.c_str(), "wb");
+        const auto put = [file](char kind, const Screen& s) {
+            const replay_screen r = toReplay(s);
+            std::fputc(kind, file);
+            std::fwrite(&r, sizeof r, 1, file);
+        };
+        for (const Screen& s : game.waits) put('S', s);
+        put('L', game.last);
+        std::fclose(file);
+    }
+    long theirs = 0;
+    {
+        Session session(replay, {screens.string()}, kEnvironment, directory.path());
+        theirs = session.peakKilobytes();
+    }
+    std::printf(
+        "peak resident memory over the whole game: game %ld kB, ncurses replay %ld kB, "
+        "ratio %.2f\n",
+        ours, theirs, static_cast<double>(ours) / static_cast<double>(theirs));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 41;
+    const fs::path dir = here();
+    try {
+        startUp(dir / "poker", dir / "minimal_frame", runs);
+        memory(dir / "poker", dir / "ncurses_replay_run");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "start_and_memory: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

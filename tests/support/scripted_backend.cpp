@@ -24,6 +24,7 @@ void ScriptedBackend::scheduleSignal(double at, int signal) {
 void ScriptedBackend::present(const Screen& screen) {
     shown_ = screen;
     ++presents_;
+    if (onPresent) onPresent(screen);
 }
 
 Input ScriptedBackend::takeDue() {

@@ -37,6 +37,9 @@ class ScriptedBackend : public Backend {
     // What the terminal would show now, and how often it was asked to.
     const Screen& shown() const { return shown_; }
     int presents() const { return presents_; }
+    // Called with every screen as it is presented, for whoever shows the
+    // frames on a terminal of their own.
+    std::function<void(const Screen&)> onPresent;
     ClockTime startTime{12, 0, 0};
 
     void present(const Screen& screen) override;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/note.h"
 #include "console/screen.h"
 
 struct Input {
@@ -32,8 +33,13 @@ class Backend {
     virtual double monotonicSeconds() = 0;
     virtual ClockTime localTime() = 0;
     virtual void beep() = 0;
-    // Starts a tone and returns at once; the console does the waiting.
-    virtual void startTone(double hertz, double seconds) = 0;
+    // Starts sounding the whole tune and returns at once. The console waits
+    // until tuneSecondsLeft says the last note was heard (0), and never less
+    // than the tune's length by the clock; then it calls stopTune, also when
+    // the wait ends early by an interruption.
+    virtual void startTune(const std::vector<Note>& notes) = 0;
+    virtual double tuneSecondsLeft() = 0;
+    virtual void stopTune() = 0;
     // Chance: re-seeds the sequence, and draws its next number in [0, 1).
     virtual void seedRandom(float seed) = 0;
     virtual float random() = 0;

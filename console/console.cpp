@@ -224,10 +224,24 @@ void Console::beep() {
     backend_.beep();
 }
 
-void Console::playTone(double hertz, double soundSeconds, double silenceSeconds) {
+void Console::playTune(const std::vector<Note>& notes) {
+    double length = 0;
+    for (const Note& note : notes) length += note.seconds;
     flush();
-    backend_.startTone(hertz, soundSeconds);
-    delay(soundSeconds + silenceSeconds);
+    backend_.startTune(notes);
+    struct StopAtTheEnd {
+        Backend& backend;
+        ~StopAtTheEnd() { backend.stopTune(); }
+    } stop{backend_};
+    // Some devices take their samples faster than they play them, others
+    // play them late: the clock and the device must both be done.
+    const double deadline = backend_.monotonicSeconds() + length;
+    for (;;) {
+        const double left =
+            std::max(deadline - backend_.monotonicSeconds(), backend_.tuneSecondsLeft());
+        if (left <= 0) break;
+        pump(left);
+    }
 }
 
 std::string Console::timeText() {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/backend.h"
 #include "console/key_names.h"
@@ -49,7 +50,8 @@ class Console {
     // Waits without being shortened by keys (they stay queued): tunes, dice.
     void delay(double seconds);
     void beep();
-    void playTone(double hertz, double soundSeconds, double silenceSeconds);
+    // Returns when the last note has been heard; keys typed meanwhile stay queued.
+    void playTune(const std::vector<Note>& notes);
     std::string timeText();
     void seedRandom(float seed);
     float random();

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "console/tune_samples.h"
+
 namespace {
 
 // Every change this program makes to the terminal by escape sequence, with
@@ -350,6 +352,6 @@ void PosixTerminal::beep() {
     writeAll("\a");
 }
 
-void PosixTerminal::startTone(double hertz, double seconds) {
-    audio_.start(hertz, seconds);
+void PosixTerminal::startTune(const std::vector<Note>& notes) {
+    audio_.start(squareWave(noteSpans(notes)));
 }

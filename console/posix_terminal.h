@@ -48,7 +48,9 @@ class PosixTerminal : public Backend {
     double monotonicSeconds() override;
     ClockTime localTime() override;
     void beep() override;
-    void startTone(double hertz, double seconds) override;
+    void startTune(const std::vector<Note>& notes) override;
+    double tuneSecondsLeft() override { return audio_.secondsLeft(); }
+    void stopTune() override { audio_.stop(); }
     void seedRandom(float seed) override { chance_.seed(seed); }
     float random() override { return chance_.next(); }
 

@@ -85,10 +85,5 @@ std::vector<Note> parseTune(std::string_view text) {
 }
 
 void playTune(Console& console, std::string_view text) {
-    for (const Note& note : parseTune(text)) {
-        if (note.hertz == 0)
-            console.delay(note.seconds);
-        else
-            console.playTone(note.hertz, note.seconds * 7 / 8, note.seconds / 8);
-    }
+    console.playTune(parseTune(text));
 }

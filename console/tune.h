@@ -5,15 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "console/note.h"
+
 class Console;
 
-struct Note {
-    double hertz = 0;  // 0 for a rest
-    double seconds = 0;
-};
 
 std::vector<Note> parseTune(std::string_view text);
 
 // Plays every note to the end before returning; a note sounds for 7/8 of its
-// length and is silent for the rest.
+// length and is silent for the rest (see tune_samples.h).
 void playTune(Console& console, std::string_view text);

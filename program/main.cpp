@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/audio.h"
+#include "console/device_audio.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/posix_terminal.h"
@@ -23,13 +23,13 @@
 namespace {
 
 ProgramExit play() {
-    SilentAudio audio;
+    const auto audio = makeDeviceAudio();
     // The environment is read here and nowhere else.
     TerminalOptions options;
     options.colours = colourModeFor(std::getenv("COLORTERM"));
     ProgramExit exit;
     try {
-        PosixTerminal terminal(STDIN_FILENO, STDOUT_FILENO, audio, options);
+        PosixTerminal terminal(STDIN_FILENO, STDOUT_FILENO, *audio, options);
         try {
             Console console(terminal);
             GameState state;

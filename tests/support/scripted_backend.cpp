@@ -67,3 +67,21 @@ float ScriptedBackend::random() {
     injected_.pop_front();
     return value;
 }
+
+void ScriptedBackend::startTune(const std::vector<Note>& notes) {
+    double at = clock_;
+    for (const Note& note : notes) {
+        if (note.hertz > 0) tones_.push_back({at, note.hertz, note.seconds * 7 / 8});
+        at += note.seconds;
+    }
+    tuneEndsAt_ = at + soundLateness;
+}
+
+double ScriptedBackend::tuneSecondsLeft() {
+    return tuneEndsAt_ ? std::max(0.0, *tuneEndsAt_ - clock_) : 0;
+}
+
+void ScriptedBackend::stopTune() {
+    tuneEndsAt_.reset();
+    ++tuneStops_;
+}

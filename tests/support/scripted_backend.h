@@ -1,9 +1,10 @@
 #pragma once
 // The backend of the tests: keys come from a script at given moments of a
-// virtual clock, every wait passes at once, beeps and tones are recorded.
+// virtual clock, every wait passes at once, beeps and tunes are recorded.
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,13 @@ class ScriptedBackend : public Backend {
     std::function<void(const Screen&)> onWait;
 
     int beeps() const { return beeps_; }
+    // Every note that sounded, at its moment and for its sounding part.
     const std::vector<Tone>& tones() const { return tones_; }
+    // How often a tune was let go of, and whether one still sounds.
+    int tuneStops() const { return tuneStops_; }
+    bool tuneSounding() const { return tuneEndsAt_.has_value(); }
+    // How much later than its length the sound device says a tune ended.
+    double soundLateness = 0;
     // What the terminal would show now, and how often it was asked to.
     const Screen& shown() const { return shown_; }
     int presents() const { return presents_; }
@@ -54,9 +61,9 @@ class ScriptedBackend : public Backend {
     }
     void seedRandom(float seed) override { chance_.seed(seed); }
     float random() override;
-    void startTone(double hertz, double seconds) override {
-        tones_.push_back({clock_, hertz, seconds});
-    }
+    void startTune(const std::vector<Note>& notes) override;
+    double tuneSecondsLeft() override;
+    void stopTune() override;
 
   private:
     struct Event {
@@ -71,6 +78,8 @@ class ScriptedBackend : public Backend {
     int beeps_ = 0;
     int presents_ = 0;
     std::vector<Tone> tones_;
+    std::optional<double> tuneEndsAt_;
+    int tuneStops_ = 0;
     Screen shown_;
     Chance chance_;
     std::deque<float> injected_;

@@ -1,0 +1,8 @@
+#pragma once
+// One note or rest of a tune, as the notation reader gives it and as the
+// console hands it to whatever sounds it.
+
+struct Note {
+    double hertz = 0;  // 0 for a rest
+    double seconds = 0;
+};

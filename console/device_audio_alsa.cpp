@@ -191,8 +191,8 @@ class Player {
         if (alsa_.delay(pcm, &queued) == 0) expectEndAfter(queued);
     }
     void expectEndAfter(snd_pcm_sframes_t queued) {
-        const auto frames = static_cast<double>(queued) +
-                            static_cast<double>(samples_.size() - written_);
+        const auto frames =
+            static_cast<double>(queued) + static_cast<double>(samples_.size() - written_);
         playback_.lastSampleAt = now() + std::max(0.0, frames) / kSampleRate;
     }
 

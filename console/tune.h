@@ -9,7 +9,6 @@
 
 class Console;
 
-
 std::vector<Note> parseTune(std::string_view text);
 
 // Plays every note to the end before returning; a note sounds for 7/8 of its

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/device_audio.h"
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/device_audio.h"
 #include "console/posix_terminal.h"
 #include "console/program_exit.h"
 #include "game/state.h"

@@ -22,17 +22,41 @@ TEST(Tune, OpeningTuneHasEightNotesAtTheirPitches) {
     EXPECT_NEAR(total, 61.0 / 18.0, 1e-9);  // about 3.4 s
 }
 
-TEST(Tune, PlayingSoundsSevenEighthsAndWaitsTheWholeTune) {
+TEST(Tune, PlayingSoundsSevenEighthsAndWaitsUntilTheTuneWasHeard) {
+    const struct {
+        const char* device;
+        double lateness, returnsAt;
+    } cases[] = {
+        // Takes its samples faster than it plays them: the clock decides.
+        {"early", -1.0, 61.0 / 18.0},
+        {"on time", 0.0, 61.0 / 18.0},
+        {"late", 0.25, 61.0 / 18.0 + 0.25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        ScriptedBackend backend;
+        backend.soundLateness = c.lateness;
+        Console console(backend);
+        backend.schedule(0.1, {"k"});  // a key does not cut the tune short
+        playTune(console, kOpeningTune);
+        EXPECT_NEAR(backend.now(), c.returnsAt, 1e-9);
+        EXPECT_EQ(backend.tuneStops(), 1);
+        ASSERT_EQ(backend.tones().size(), 8u);
+        EXPECT_NEAR(backend.tones()[0].seconds, (1.0 / 6) * 7 / 8, 1e-12);
+        EXPECT_NEAR(backend.tones()[0].at, 2.0 / 3 + 1.0 / 6, 1e-12);  // after the rests P2 P8
+        EXPECT_NEAR(backend.tones()[3].seconds, (2.0 / 3) * 7 / 8, 1e-12);
+        EXPECT_EQ(console.pollKey(), "k");
+    }
+}
+
+TEST(Tune, AnInterruptionSilencesTheTune) {
     ScriptedBackend backend;
     Console console(backend);
-    backend.schedule(0.1, {"k"});  // a key does not cut the tune short
-    playTune(console, kOpeningTune);
-    EXPECT_NEAR(backend.now(), 61.0 / 18.0, 1e-9);
-    ASSERT_EQ(backend.tones().size(), 8u);
-    EXPECT_NEAR(backend.tones()[0].seconds, (1.0 / 6) * 7 / 8, 1e-12);
-    EXPECT_NEAR(backend.tones()[0].at, 2.0 / 3 + 1.0 / 6, 1e-12);  // after the rests P2 P8
-    EXPECT_NEAR(backend.tones()[3].seconds, (2.0 / 3) * 7 / 8, 1e-12);
-    EXPECT_EQ(console.pollKey(), "k");
+    backend.scheduleInterrupt(1.0);
+    EXPECT_THROW(playTune(console, kOpeningTune), ProgramExit);
+    EXPECT_NEAR(backend.now(), 1.0, 1e-9);
+    EXPECT_FALSE(backend.tuneSounding());
+    EXPECT_EQ(backend.tuneStops(), 1);
 }
 
 TEST(Tune, CommandsAreCaseBlindAndOctavesShiftWithRounding) {

@@ -23,6 +23,22 @@ std::vector<char*> argumentVector(const std::string& binary,
     return argv;
 }
 
+// The test's environment with `changes` made to it: NAME=value sets, a bare
+// NAME removes.
+std::vector<std::string> environmentWith(const std::vector<std::string>& changes) {
+    auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> entries;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool changed = false;
+        for (const std::string& c : changes) changed = changed || nameOf(c) == nameOf(entry);
+        if (!changed) entries.push_back(entry);
+    }
+    for (const std::string& c : changes)
+        if (c.find('=') != std::string::npos) entries.push_back(c);
+    return entries;
+}
+
 }  // namespace
 
 const char* pokerBinary() {
@@ -30,10 +46,14 @@ const char* pokerBinary() {
 }
 
 pid_t startOnPty(const Pty& pty, const std::string& binary,
-                 const std::vector<std::string>& arguments,
-                 const std::filesystem::path& directory) {
+                 const std::vector<std::string>& arguments, const std::filesystem::path& directory,
+                 const std::vector<std::string>& environment) {
     const std::string where = directory.string();
     std::vector<char*> argv = argumentVector(binary, arguments);
+    const std::vector<std::string> entries = environmentWith(environment);
+    std::vector<char*> envp;
+    for (const std::string& e : entries) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {  // only async-signal-safe calls from here to exec
         setsid();
@@ -42,7 +62,7 @@ pid_t startOnPty(const Pty& pty, const std::string& binary,
         rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
         if (chdir(where.c_str()) != 0) _exit(127);
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     return pid;

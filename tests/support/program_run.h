@@ -15,9 +15,11 @@
 const char* pokerBinary();
 
 // Runs `binary` with `arguments` from `directory`, in a session of its own
-// whose controlling terminal is the pseudo-terminal.
+// whose controlling terminal is the pseudo-terminal. `environment` changes
+// the test's own variables for it: NAME=value sets one, a bare NAME removes it.
 pid_t startOnPty(const Pty& pty, const std::string& binary,
-                 const std::vector<std::string>& arguments, const std::filesystem::path& directory);
+                 const std::vector<std::string>& arguments, const std::filesystem::path& directory,
+                 const std::vector<std::string>& environment = {});
 
 // The status of the ended child, or -1 if it never ended (then it is killed).
 int waitForEnd(pid_t pid, std::chrono::seconds patience = kPatience);

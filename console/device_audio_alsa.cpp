@@ -215,9 +215,12 @@ class AlsaAudio : public AudioSink {
         playback->lastSampleAt = now() + length;
         playback->latest = now() + length + kLatestLateness;
         // The program's signals are the main thread's to take; this one must
-        // not be interrupted by them.
+        // not be interrupted by them. A fault of its own still reaches the
+        // handlers that hand the terminal back.
         sigset_t all, before;
         sigfillset(&all);
+        for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS})
+            sigdelset(&all, fault);
         pthread_sigmask(SIG_SETMASK, &all, &before);
         try {
             thread_ = std::thread([library, playback, samples = std::move(samples)]() mutable {

@@ -42,9 +42,10 @@ TEST(InstalledPackage, PlaysThroughTheOpeningAndKeepsItsRankingWhereItStarted) {
                    e.rowContains(17, U"premere un tasto per continuare");
         },
         kOpeningPatience));
-    pty.type("\x1b[A");  // Up: a key that types nothing into the credits' answer
-    ASSERT_TRUE(pty.waitUntil(
-        [](const Emulator& e) { return e.rowContains(13, U"SCHIAPPE (1) o CAMPIONI (2) ?"); }));
+    // Up: a key that types nothing into the credits' answer.
+    ASSERT_TRUE(pty.typeUntil("\x1b[A", [](const Emulator& e) {
+        return e.rowContains(13, U"SCHIAPPE (1) o CAMPIONI (2) ?");
+    }));
     pty.type("1\r");
     ASSERT_TRUE(pty.waitUntil([](const Emulator& e) {
         return e.rowContains(1, U"G I O C O   D E L    P O K E R") && e.rowContains(2, U"┌────") &&

@@ -224,13 +224,8 @@ Opening runOpening(const TemporaryDirectory& home, const std::function<void()>& 
     run.promptAt = secondsNow();
     if (onPrompt) onPrompt();
     run.alsaOnScreen = pty.emulator().anyRowContains(U"ALSA");
-    // The prompt shows just before the wait for a key begins, and a key that
-    // comes before it does not end it: the key is typed until it counts.
-    for (int tries = 0; tries < 10 && !run.creditsFollowed; ++tries) {
-        pty.type(kUp);
-        run.creditsFollowed = pty.waitUntil(
-            [](const Emulator& e) { return e.rowContains(13, kCredits); }, std::chrono::seconds(2));
-    }
+    run.creditsFollowed =
+        pty.typeUntil(kUp, [](const Emulator& e) { return e.rowContains(13, kCredits); });
     run.alsaOnScreen = run.alsaOnScreen || pty.emulator().anyRowContains(U"ALSA");
     pty.type("\x03");
     run.status = waitForEnd(pid);

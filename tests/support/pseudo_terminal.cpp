@@ -51,6 +51,14 @@ bool Pty::waitUntil(const std::function<bool(const Emulator&)>& shows,
     }
 }
 
+bool Pty::typeUntil(std::string_view bytes, const std::function<bool(const Emulator&)>& shows) {
+    for (int tries = 0; tries < 10; ++tries) {
+        type(bytes);
+        if (waitUntil(shows, std::chrono::seconds(2))) return true;
+    }
+    return false;
+}
+
 std::string Pty::received() {
     std::lock_guard lock(mutex_);
     return received_;

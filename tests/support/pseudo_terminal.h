@@ -38,6 +38,10 @@ class Pty {
     // patience runs out.
     bool waitUntil(const std::function<bool(const Emulator&)>& shows,
                    std::chrono::seconds patience = kPatience);
+    // Types `bytes` until `shows` holds. A program that shows a prompt and
+    // then takes what was typed before it as not meant for it may, on a busy
+    // machine, take a key typed at the prompt's sight for such a one.
+    bool typeUntil(std::string_view bytes, const std::function<bool(const Emulator&)>& shows);
     // Every byte that reached the terminal so far.
     std::string received();
 

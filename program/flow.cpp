@@ -5,9 +5,7 @@
 #include <string_view>
 
 #include "console/tune.h"
-#include "game/end_program.h"
-#include "game/glyphs.h"
-#include "game/tables.h"
+#include "game/start_screen.h"
 #include "play/game.h"
 #include "rankings/merge.h"
 #include "rankings/ranking_file.h"
@@ -31,24 +29,6 @@ constexpr TitleLetter kTitleLetters[] = {
 constexpr std::string_view kMakerLine =
     "TIRUMO SOFTWARE S.N.C. DI GASPARE E NUNZIA TIRUMO - TEL. (000) 555 0173";
 constexpr std::string_view kAddressLine = "VIA DEI BUSSOLOTTI 13 - 99099 CASTELDADO SUL LAGO (ZZ)";
-
-std::string frameEdge(char left, char right) {
-    std::string line(1, left);
-    line += std::string(78, glyph::horizontal);
-    line += right;
-    return line;
-}
-
-// Every player's sheet and totals start again, all six of them, however
-// many played the last game.
-void resetGame(GameState& state) {
-    for (int player = 1; player <= kMaxPlayers; ++player) {
-        state.partialTotal[player] = 0;
-        state.upperDifference[player] = 0;
-        for (int category = 1; category <= kCategories; ++category)
-            state.scoreSheet[player][category] = categoryLabels[category];
-    }
-}
 
 }  // namespace
 
@@ -96,53 +76,6 @@ void creditsScreen(GameState& state, Console& console) {
     state.rankingFileName = answer == "1" ? "SCHIAPPE.YAT" : "CHAMPION.YAT";
     state.scoreFormat = "###";
     loadRanking(state, console);
-}
-
-StartChoice startScreen(GameState& state, Console& console) {
-    console.setCursorVisible(false);
-    console.setColor(14, 9);
-    console.clearScreen();
-    resetGame(state);
-
-    console.setColor(10, 0);
-    console.locate(1, 22);
-    console.print("G I O C O   D E L    P O K E R");
-
-    console.setColor(2, 0);
-    console.locate(2, 1);
-    console.print(frameEdge(glyph::topLeft, glyph::topRight));
-    for (int row = 3; row <= 22; ++row) {
-        console.locate(row, 1);
-        console.print(std::string(1, glyph::vertical));
-        console.locate(row, 80);
-        console.print(std::string(1, glyph::vertical));
-    }
-    console.locate(23, 1);
-    console.print(frameEdge(glyph::bottomLeft, glyph::bottomRight));
-
-    console.locate(25, 64);
-    console.setColor(14, 0);
-    console.print("End");
-    console.setColor(12, 0);
-    console.print(" FINE gioco ");
-
-    console.setCursorVisible(true);
-    console.locate(12, 12);
-    console.print("Vuoi vedere la classifica dei migliori punteggi? (1=SI) ");
-
-    const std::string key = console.readKey();
-    if (key == "1") return StartChoice::ranking;
-    if (key == keys::end) endProgram();
-
-    // The question makes room for the players' questions, which are asked
-    // over this screen; enterPlayers paints the line blue again first.
-    console.setCursorVisible(false);
-    console.locate(12, 12);
-    console.tab(78);
-    console.locate(12, 12);
-    console.setCursorVisible(true);
-    console.setColor(9, 9);
-    return StartChoice::game;
 }
 
 ProgramExit internalError(std::string_view what) {

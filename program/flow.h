@@ -7,17 +7,13 @@
 
 #include "console/console.h"
 #include "console/program_exit.h"
+#include "game/start_screen.h"
 #include "game/state.h"
 
 inline const std::string kOpeningTune = "T180 o2 P2 P8 L8 GGG L2 E-P24 P8 L8 FFF L2 D";
 
 void openingScreen(Console& console);
 void creditsScreen(GameState& state, Console& console);
-
-enum class StartChoice { ranking, game };
-// Draws the start screen, resets the per-game state and returns the choice;
-// End never comes back from here.
-StartChoice startScreen(GameState& state, Console& console);
 
 // Runs the whole program and returns how it ended, once the ranking file is
 // closed and, for the orderly end, the screen is cleared. A failure of the

@@ -5,14 +5,11 @@
 #include <optional>
 
 #include "support/driver.h"
+#include "support/expected_screen.h"
 
 namespace {
 
 const char kShade = static_cast<char>(kFiller);
-
-Attribute colour(int foreground, int background) {
-    return Attribute::make(foreground, background, false);
-}
 
 // Plain strings are typed one key per character; key texts such as
 // keys::left go in whole.

@@ -12,10 +12,7 @@
 namespace {
 
 Driver::Program wholeGame() {
-    return [](GameState& s, Console& c) {
-        prepareLikeStartScreen(s, c);
-        playGame(s, c);
-    };
+    return [](GameState& s, Console& c) { playGame(s, c); };
 }
 
 // Three dice of every face, 63 in the upper section, and every combination
@@ -82,7 +79,7 @@ void expectOnlyEnterLeaves(Driver& d) {
 }  // namespace
 
 TEST(OnePlayerGame, ExactlySixtyThreeEarnsTheBonus) {
-    Driver d(wholeGame());
+    GameDriver d(wholeGame());
     queueDice(d, kBonusGame);
     d.start();
     enterPlayerNames(d, {"ANNA"});
@@ -125,7 +122,7 @@ TEST(OnePlayerGame, ExactlySixtyThreeEarnsTheBonus) {
 }
 
 TEST(OnePlayerGame, SixtyTwoMissesTheBonus) {
-    Driver d(wholeGame());
+    GameDriver d(wholeGame());
     queueDice(d, kMissedGame);
     d.start();
     enterPlayerNames(d, {"BRUNO"});
@@ -147,7 +144,7 @@ TEST(OnePlayerGame, SixtyTwoMissesTheBonus) {
 }
 
 TEST(ThreePlayerGame, ATieForTheWinHighlightsBothWinners) {
-    Driver d(wholeGame());
+    GameDriver d(wholeGame());
     const std::vector<ScriptedTurn> order = inRotation({kMissedGame, kBonusGame, kBonusGame}, 2);
     // The first turn reaches its dice in all three throws, so that its
     // answers are still on screen when the turn ends.
@@ -190,7 +187,7 @@ TEST(ThreePlayerGame, ATieForTheWinHighlightsBothWinners) {
 }
 
 TEST(SixPlayerGame, FillsTheScreenToColumn78) {
-    Driver d(wholeGame());
+    GameDriver d(wholeGame());
     const std::vector<std::vector<ScriptedTurn>> games = {kBonusGame,  kMissedGame, kBonusGame,
                                                           kMissedGame, kBonusGame,  kMissedGame};
     queueDice(d, inRotation(games, 1));

@@ -1,35 +1,33 @@
 #pragma once
-// What the tests of a game share: the state a start screen leaves behind, and
+// What the tests of a game share: a game begun from the start screen, and
 // turns typed the way a player types them.
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "game/start_screen.h"
 #include "game/tables.h"
 #include "play/score_sheet.h"
 #include "support/driver.h"
 
-// The credits and the start screen before a game: every cell of all six
-// players labelled, totals 0, the question line erased in black, the cursor
-// shown at (12, 12) and colour 9 on 9 set.
-inline void prepareLikeStartScreen(GameState& state, Console& console) {
-    state.scoreFormat = "###";
-    for (int p = 1; p <= kMaxPlayers; ++p) {
-        for (int c = 1; c <= kCategories; ++c) state.scoreSheet[p][c] = categoryLabels[c];
-        state.partialTotal[p] = 0;
-        state.upperDifference[p] = 0;
+// A piece of a game played as the program plays it: from the real start
+// screen, left with a key that starts a game, with the score format the
+// credits' choice of ranking sets.
+class GameDriver : public Driver {
+  public:
+    explicit GameDriver(Program piece)
+        : Driver([piece = std::move(piece)](GameState& state, Console& console) {
+              state.scoreFormat = "###";
+              if (startScreen(state, console) != StartChoice::game)
+                  throw std::logic_error("the start screen did not start a game");
+              piece(state, console);
+          }) {
+        typeAfter(0, "2");
     }
-    console.setColor(14, 9);
-    console.clearScreen();
-    console.setColor(12, 0);
-    console.locate(12, 12);
-    console.tab(78);
-    console.locate(12, 12);
-    console.setCursorVisible(true);
-    console.setColor(9, 9);
-}
+};
 
 // The faces of the first throw and the category it is scored in.
 struct ScriptedTurn {

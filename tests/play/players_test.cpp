@@ -10,10 +10,7 @@
 namespace {
 
 Driver::Program entering() {
-    return [](GameState& s, Console& c) {
-        prepareLikeStartScreen(s, c);
-        enterPlayers(s, c);
-    };
+    return [](GameState& s, Console& c) { enterPlayers(s, c); };
 }
 
 const std::string kTenFillers(10, static_cast<char>(kFiller));
@@ -21,7 +18,7 @@ const std::string kTenFillers(10, static_cast<char>(kFiller));
 }  // namespace
 
 TEST(EnterPlayers, AsksOverTheStartScreenInItsColours) {
-    Driver d(entering());
+    GameDriver d(entering());
     d.start();
     expectColours(d, 12, 12, 66, 9, 1, false);  // the erased question is blue again
     EXPECT_EQ(d.text(4, 3, 29), "Quanti giocatori? ( Max 6) : ");
@@ -46,7 +43,7 @@ TEST(EnterPlayers, AsksOverTheStartScreenInItsColours) {
 }
 
 TEST(EnterPlayers, NamesKeepLeadingBlanksAndLoseTrailingOnes) {
-    Driver d(entering());
+    GameDriver d(entering());
     d.start();
     d.type("4\r");
     d.type("  ABCD\r");
@@ -61,7 +58,7 @@ TEST(EnterPlayers, NamesKeepLeadingBlanksAndLoseTrailingOnes) {
 }
 
 TEST(EnterPlayers, ABlankNameBeepsAndTheFieldStaysOpen) {
-    Driver d(entering());
+    GameDriver d(entering());
     d.start();
     d.type("1\r");
     d.type("\r");
@@ -76,7 +73,7 @@ TEST(EnterPlayers, ABlankNameBeepsAndTheFieldStaysOpen) {
 }
 
 TEST(EnterPlayers, ACountOfNobodyOrAboveSixIsAskedAgain) {
-    Driver d(entering());
+    GameDriver d(entering());
     d.start();
     d.type("0\r");
     EXPECT_EQ(d.beeps(), 1);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/glyphs.h"
+#include "console/cp437.h"
 #include "game/tables.h"
 #include "support/scripted_backend.h"
 
@@ -27,20 +27,14 @@ struct SheetFixture : ::testing::Test {
     std::string text(int row, int column, int length) const {
         return console.screen().text(row, column, length);
     }
+    // As the players see it: the glyphs of the row as Unicode text.
+    std::string shown(int row, int column, int length) const {
+        return cp437::toUtf8(text(row, column, length));
+    }
     Attribute colour(int row, int column) const {
         return console.screen().at(row, column).attribute;
     }
 };
-
-std::string rule(char left, char joint, char right, int players) {
-    std::string segment(10, glyph::horizontal);
-    segment += joint;
-    std::string line(1, left);
-    for (int p = 1; p < players; ++p) line += segment;
-    line += std::string(10, glyph::horizontal);
-    line += right;
-    return line;
-}
 
 }  // namespace
 
@@ -75,23 +69,23 @@ TEST(ScoreSheetGeometry, PositionsOfCellsRowsAndNames) {
 
 TEST_F(SheetFixture, OnePlayerGridClosesAtColumn23WithNoTeeLeftOver) {
     draw({"ANNA"});
-    EXPECT_EQ(text(2, 12, 13), rule(glyph::topLeft, glyph::teeDown, glyph::topRight, 1) + " ");
-    EXPECT_EQ(text(4, 12, 13), rule(glyph::teeRight, glyph::cross, glyph::teeLeft, 1) + " ");
-    EXPECT_EQ(text(21, 12, 13), rule(glyph::bottomLeft, glyph::teeUp, glyph::bottomRight, 1) + " ");
-    const std::string bar(1, glyph::vertical);
-    EXPECT_EQ(text(3, 12, 13), bar + "   ANNA   " + bar + " ");
+    EXPECT_EQ(shown(2, 12, 13), "┌──────────┐ ");
+    EXPECT_EQ(shown(3, 12, 13), "│   ANNA   │ ");
+    EXPECT_EQ(shown(4, 12, 13), "├──────────┤ ");
+    EXPECT_EQ(shown(21, 12, 13), "└──────────┘ ");
     for (int row = 5; row <= 20; ++row) {
-        EXPECT_EQ(text(row, 12, 1), bar) << row;
-        EXPECT_EQ(text(row, 23, 2), bar + " ") << row;
+        EXPECT_EQ(shown(row, 12, 1), "│") << row;
+        EXPECT_EQ(shown(row, 23, 2), "│ ") << row;
     }
     EXPECT_EQ(text(1, 16, 4), " 1  ");
 }
 
 TEST_F(SheetFixture, NamesAreCentredBetweenTheRules) {
     draw({"ABCDEFGHIJ", "ABCDE", "X"});
-    const std::string bar(1, glyph::vertical);
-    EXPECT_EQ(text(3, 12, 34), bar + "ABCDEFGHIJ" + bar + "  ABCDE   " + bar + "     X    " + bar);
-    EXPECT_EQ(text(2, 12, 34), rule(glyph::topLeft, glyph::teeDown, glyph::topRight, 3));
+    EXPECT_EQ(shown(2, 12, 34), "┌──────────┬──────────┬──────────┐");
+    EXPECT_EQ(shown(3, 12, 34), "│ABCDEFGHIJ│  ABCDE   │     X    │");
+    EXPECT_EQ(shown(4, 12, 34), "├──────────┼──────────┼──────────┤");
+    EXPECT_EQ(shown(21, 12, 34), "└──────────┴──────────┴──────────┘");
     EXPECT_EQ(colour(3, 14), Attribute::make(14, 0, false));
 }
 

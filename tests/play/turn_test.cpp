@@ -16,7 +16,6 @@ namespace {
 // One turn on a fresh sheet; `setUp` may change the state before it starts.
 Driver::Program oneTurn(int players, std::function<void(GameState&)> setUp = {}) {
     return [players, setUp](GameState& s, Console& c) {
-        prepareLikeStartScreen(s, c);
         s.playerCount = players;
         for (int p = 1; p <= players; ++p) {
             s.playerNames[p] = "P";
@@ -73,7 +72,7 @@ TEST(ShowDice, EachDieIsOnScreenBeforeTheNextIsDrawn) {
 }
 
 TEST(PlayTurn, TheFirstThrowIsShownAndTheLabelsAreThoseOfThePlayer) {
-    Driver d(oneTurn(1, [](GameState& s) { s.scoreSheet[1][9] = usedMark; }));
+    GameDriver d(oneTurn(1, [](GameState& s) { s.scoreSheet[1][9] = usedMark; }));
     d.nextDice({1, 2, 3, 4, 6});
     d.start();
     for (int k = 1; k <= 5; ++k) expectDie(d, k, d.state().dice[k]);
@@ -109,7 +108,7 @@ TEST(PlayTurn, RefusedDiceAnswersBeepAndStayAsTheEditorLeftThem) {
         {"66666", "66666"},  // above 54321, refused by the editor itself
     };
     for (const Case& c : cases) {
-        Driver d(oneTurn(1));
+        GameDriver d(oneTurn(1));
         d.nextDice({1, 2, 3, 4, 5});
         d.start();
         d.type(c.typed + "\r");
@@ -133,7 +132,7 @@ TEST(PlayTurn, RefusedCategoryAnswersBeepAndStayAsTheEditorLeftThem) {
         {"14", "14"},         // above 13, refused by the editor itself
     };
     for (const Case& c : cases) {
-        Driver d(oneTurn(1, [](GameState& s) { s.scoreSheet[1][7] = usedMark; }));
+        GameDriver d(oneTurn(1, [](GameState& s) { s.scoreSheet[1][7] = usedMark; }));
         d.nextDice({1, 2, 3, 4, 5});
         d.start();
         std::string answer = "\r";  // keeps the first throw
@@ -148,7 +147,7 @@ TEST(PlayTurn, RefusedCategoryAnswersBeepAndStayAsTheEditorLeftThem) {
 }
 
 TEST(PlayTurn, ALeadingZeroNamesTheCategory) {
-    Driver d(oneTurn(1));
+    GameDriver d(oneTurn(1));
     d.nextDice({1, 2, 3, 4, 5});
     d.start();
     d.type("\r07\r");
@@ -159,7 +158,7 @@ TEST(PlayTurn, ALeadingZeroNamesTheCategory) {
 }
 
 TEST(PlayTurn, DiceThrowAgainInTheOrderTyped) {
-    Driver d(oneTurn(1));
+    GameDriver d(oneTurn(1));
     d.nextDice({1, 1, 1, 1, 1});
     d.start();
     d.nextDice({6, 2});
@@ -179,7 +178,7 @@ TEST(PlayTurn, DiceThrowAgainInTheOrderTyped) {
 }
 
 TEST(PlayTurn, ShiftTabGoesBackToTheDiceUntilTheThirdThrow) {
-    Driver d(oneTurn(1));
+    GameDriver d(oneTurn(1));
     d.nextDice({1, 1, 1, 1, 1});
     d.start();
     d.type("\r");
@@ -207,7 +206,7 @@ TEST(PlayTurn, ShiftTabGoesBackToTheDiceUntilTheThirdThrow) {
 }
 
 TEST(PlayTurn, APlayerWithNothingLeftIsRefusedAndProposedAgain) {
-    Driver d(oneTurn(3, [](GameState& s) {
+    GameDriver d(oneTurn(3, [](GameState& s) {
         for (auto& cell : s.scoreSheet[1]) cell = usedMark;
     }));
     d.nextDice({2, 2, 2, 2, 2});

@@ -3,60 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 
 #include "game/tables.h"
+#include "support/expected_screen.h"
+#include "support/files.h"
 #include "support/program_driver.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-Attribute colour(int foreground, int background) {
-    return Attribute::make(foreground, background, false);
-}
-
-// The screen a test expects, built cell by cell from what the players should see.
-struct ExpectedScreen {
-    Screen screen;
-    explicit ExpectedScreen(Attribute blank) { screen.fill(blank); }
-    void put(int row, int column, std::string_view text, Attribute attribute) {
-        for (char ch : text)
-            screen.at(row, column++) = Cell{static_cast<std::uint8_t>(ch), attribute};
-    }
-};
-
-void expectSameCells(const Screen& actual, const Screen& expected) {
-    int reported = 0;
-    for (int row = 1; row <= kRows; ++row)
-        for (int column = 1; column <= kColumns; ++column) {
-            const Cell& got = actual.at(row, column);
-            const Cell& want = expected.at(row, column);
-            if (got == want) continue;
-            ADD_FAILURE() << "cell " << row << "," << column << ": glyph " << int{got.glyph}
-                          << " attribute " << int{got.attribute.value} << ", expected glyph "
-                          << int{want.glyph} << " attribute " << int{want.attribute.value};
-            if (++reported == 5) return;
-        }
-}
-
-std::string glyphs(std::initializer_list<int> codes) {
-    std::string out;
-    for (int code : codes) out += static_cast<char>(code);
-    return out;
-}
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Up leaves the opening without typing anything into the credits answer:
 // the console's line input ignores keys without a character code.
@@ -75,7 +32,6 @@ constexpr double kTuneSeconds = 61.0 / 18.0;
 constexpr double kRestsBeforeFirstNote = 2.0 / 3 + 1.0 / 6;  // P2 P8 at tempo 180
 
 const std::string kTitle = "G I O C O   D E L    P O K E R";
-const std::string kQuestion = "Vuoi vedere la classifica dei migliori punteggi? (1=SI) ";
 
 }  // namespace
 
@@ -230,95 +186,6 @@ TEST(Credits, KeysTypedDuringTheOpeningAreTheStartOfTheAnswer) {
         EXPECT_EQ(driver.beeps(), 0);
         EXPECT_EQ(driver.state().rankingFileName, "CHAMPION.YAT");
         EXPECT_EQ(driver.text(1, 22, 30), kTitle);
-    }
-}
-
-TEST(StartScreen, DrawsTheTitleFrameEndLineAndQuestion) {
-    ProgramDriver driver;
-    reachStartScreen(driver);
-
-    ExpectedScreen expected(colour(14, 1));
-    expected.put(1, 22, kTitle, colour(10, 0));
-    const Attribute frame = colour(2, 0);
-    expected.put(2, 1, glyphs({218}) + std::string(78, static_cast<char>(196)) + glyphs({191}),
-                 frame);
-    for (int row = 3; row <= 22; ++row) {
-        expected.put(row, 1, glyphs({179}), frame);
-        expected.put(row, 80, glyphs({179}), frame);
-    }
-    expected.put(23, 1, glyphs({192}) + std::string(78, static_cast<char>(196)) + glyphs({217}),
-                 frame);
-    expected.put(25, 64, "End", colour(14, 0));
-    expected.put(25, 67, " FINE gioco ", colour(12, 0));
-    expected.put(12, 12, kQuestion, colour(12, 0));
-    expectSameCells(driver.screen(), expected.screen);
-
-    EXPECT_TRUE(driver.screen().cursorVisible);
-    EXPECT_EQ(driver.screen().cursorRow, 12);
-    EXPECT_EQ(driver.screen().cursorColumn, 68);
-}
-
-TEST(StartScreen, EveryKeyButOneAndEndStartsAGameOverTheErasedQuestion) {
-    const std::vector<std::string> gameKeys = {
-        "2", "\r", "\x1b", "a", " ", keys::left, keys::extended(59), keys::shiftTab};
-    for (const std::string& key : gameKeys) {
-        SCOPED_TRACE(testing::PrintToString(key));
-        std::optional<StartChoice> choice;
-        int cursorRow = 0, cursorColumn = 0;
-        bool cursorVisible = false;
-        Driver driver([&](GameState& state, Console& console) {
-            choice = startScreen(state, console);
-            cursorRow = console.screen().cursorRow;
-            cursorColumn = console.screen().cursorColumn;
-            cursorVisible = console.screen().cursorVisible;
-            console.print("X");  // in the colour the players' questions find
-        });
-        driver.start();
-        driver.press(key);
-        ASSERT_TRUE(driver.finished());
-        EXPECT_EQ(choice, StartChoice::game);
-        EXPECT_EQ(cursorRow, 12);
-        EXPECT_EQ(cursorColumn, 12);
-        EXPECT_TRUE(cursorVisible);
-        EXPECT_EQ(driver.cell(12, 12).glyph, 'X');
-        EXPECT_EQ(driver.cell(12, 12).attribute, colour(9, 9));
-        for (int column = 13; column <= 77; ++column) {
-            ASSERT_EQ(driver.cell(12, column).glyph, ' ') << column;
-            ASSERT_EQ(driver.cell(12, column).attribute, colour(12, 0)) << column;
-        }
-        EXPECT_EQ(driver.cell(12, 78).attribute, colour(14, 1));
-        EXPECT_EQ(driver.cell(12, 80).glyph, 179);
-        EXPECT_EQ(driver.text(1, 22, 30), kTitle);
-        EXPECT_EQ(driver.text(25, 64, 15), "End FINE gioco ");
-    }
-}
-
-TEST(StartScreen, OneAsksForTheRanking) {
-    std::optional<StartChoice> choice;
-    Driver driver(
-        [&](GameState& state, Console& console) { choice = startScreen(state, console); });
-    driver.start();
-    driver.type("1");
-    EXPECT_EQ(choice, StartChoice::ranking);
-    EXPECT_EQ(driver.text(12, 12, 4), "Vuoi");  // the question is not erased for the ranking
-}
-
-TEST(StartScreen, ResetsAllSixPlayersWhateverTheLastGameWas) {
-    Driver driver([](GameState& state, Console& console) {
-        for (int p = 1; p <= kMaxPlayers; ++p) {
-            state.partialTotal[p] = 200 + p;
-            state.upperDifference[p] = -p;
-            for (int c = 1; c <= kCategories; ++c) state.scoreSheet[p][c] = usedMark;
-        }
-        state.playerCount = 2;
-        startScreen(state, console);
-    });
-    driver.start();
-    const GameState& state = driver.state();
-    for (int p = 1; p <= kMaxPlayers; ++p) {
-        EXPECT_EQ(state.partialTotal[p], 0) << p;
-        EXPECT_EQ(state.upperDifference[p], 0) << p;
-        EXPECT_EQ(state.scoreSheet[p], categoryLabels) << p;
     }
 }
 

@@ -2,28 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "rankings/ranking_file.h"
 #include "support/driver.h"
+#include "support/expected_screen.h"
+#include "support/files.h"
 
 namespace {
-
-Attribute colour(int foreground, int background) {
-    return Attribute::make(foreground, background, false);
-}
-
-std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::string glyphs(std::initializer_list<int> codes) {
-    std::string out;
-    for (int code : codes) out += static_cast<char>(code);
-    return out;
-}
 
 // 1 + 16 + 1 + 11 + 1 columns from column 25.
 std::string frameLine(int left, int fill, int middle, int right) {

@@ -1,0 +1,46 @@
+#pragma once
+// What a test expects to see: colours by number, glyphs by code, and a whole
+// screen built cell by cell and compared with the one shown.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "console/screen.h"
+
+inline Attribute colour(int foreground, int background) {
+    return Attribute::make(foreground, background, false);
+}
+
+inline std::string glyphs(std::initializer_list<int> codes) {
+    std::string out;
+    for (int code : codes) out += static_cast<char>(code);
+    return out;
+}
+
+struct ExpectedScreen {
+    Screen screen;
+    explicit ExpectedScreen(Attribute blank) { screen.fill(blank); }
+    void put(int row, int column, std::string_view text, Attribute attribute) {
+        for (char ch : text)
+            screen.at(row, column++) = Cell{static_cast<std::uint8_t>(ch), attribute};
+    }
+};
+
+// Reports the first few cells that differ, not all 2000.
+inline void expectSameCells(const Screen& actual, const Screen& expected) {
+    int reported = 0;
+    for (int row = 1; row <= kRows; ++row)
+        for (int column = 1; column <= kColumns; ++column) {
+            const Cell& got = actual.at(row, column);
+            const Cell& want = expected.at(row, column);
+            if (got == want) continue;
+            ADD_FAILURE() << "cell " << row << "," << column << ": glyph " << int{got.glyph}
+                          << " attribute " << int{got.attribute.value} << ", expected glyph "
+                          << int{want.glyph} << " attribute " << int{want.attribute.value};
+            if (++reported == 5) return;
+        }
+}

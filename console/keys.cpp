@@ -145,9 +145,6 @@ const std::string& keyOf(std::string_view sequence) {
     return kUnknownKey;
 }
 
-// Longer than anything a key sends.
-constexpr std::size_t kLongestSequence = 32;
-
 std::string plainKey(unsigned char byte) {
     switch (byte) {
         case '\r':

@@ -26,6 +26,8 @@ class KeyDecoder {
     // the wait costs the player nothing, and a new Esc or any byte that cannot
     // continue the sequence ends it at once.
     static constexpr std::int64_t kEscapeTimeoutMs = 500;
+    // Longer than anything a key sends: the most bytes ever held back.
+    static constexpr std::size_t kLongestSequence = 32;
 
     // Decodes the bytes of one read made at `nowMs` and returns the finished keys.
     std::vector<std::string> feed(std::string_view bytes, std::int64_t nowMs);
@@ -34,6 +36,8 @@ class KeyDecoder {
     // Gives up on what is held back once its deadline is reached at `nowMs`:
     // a lone Esc becomes the Esc key, a cut-off sequence one unknown key.
     std::vector<std::string> expire(std::int64_t nowMs);
+    // How many bytes are held back now.
+    std::size_t pendingBytes() const { return pending_.size(); }
 
   private:
     void take(unsigned char byte, std::vector<std::string>& out);

@@ -137,6 +137,7 @@ TEST_F(ConsoleFixture, InterruptEndsAnyWaitWithItsMessage) {
 TEST_F(ConsoleFixture, FatalErrorCarriesItsMessage) {
     try {
         console.fatalError("Disco pieno");
+        FAIL() << "no fatal error";
     } catch (const ProgramExit& exit) {
         EXPECT_EQ(exit.kind, ProgramExit::Kind::fatal);
         EXPECT_EQ(exit.message, "Disco pieno");

@@ -13,7 +13,7 @@ void fullRepaint(benchmark::State& state, ColourMode mode) {
     const Screen screen = busyScreen();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string out = renderFrame(nullptr, screen, mode);
+        const std::string out = renderFrame(nullptr, screen, Capabilities{mode});
         bytes = out.size();
         benchmark::DoNotOptimize(out.data());
     }
@@ -31,7 +31,7 @@ void fewCells(benchmark::State& state, ColourMode mode) {
     after.cursorColumn = 42;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string out = renderFrame(&before, after, mode);
+        const std::string out = renderFrame(&before, after, Capabilities{mode});
         bytes = out.size();
         benchmark::DoNotOptimize(out.data());
     }

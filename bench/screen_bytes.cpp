@@ -73,7 +73,7 @@ Capture runOurs(const Form& form, const RecordedGame& game) {
     PtyCapture pty(kRows, kColumns);
     SilentAudio audio;
     TerminalOptions options;
-    options.colours = colourModeFor(std::getenv("COLORTERM"));
+    options.capabilities = Capabilities(form.mode);
     Capture capture;
     PosixTerminal terminal(pty.slave(), pty.slave(), audio, options);
     capture.start = pty.take();

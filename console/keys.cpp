@@ -170,6 +170,14 @@ std::size_t utf8Length(unsigned char lead) {
 
 }  // namespace
 
+KeyDecoder::KeyDecoder(const Charset& charset) : utf8_(charset.utf8) {
+    for (unsigned byte = 0x80; byte < 0x100; ++byte) {
+        const auto code = cp437::fromCodePoint(charset.characters[byte]);
+        // As for UTF-8: only the upper half of the page.
+        if (charset.characters[byte] != 0 && code && *code >= 0x80) upperHalf_[byte - 0x80] = *code;
+    }
+}
+
 std::vector<std::string> KeyDecoder::feed(std::string_view bytes, std::int64_t nowMs) {
     std::vector<std::string> out = expire(nowMs);
     now_ = nowMs;
@@ -209,6 +217,10 @@ void KeyDecoder::take(unsigned char byte, std::vector<std::string>& out) {
     if (utf8Length_ != 0) return takeUtf8Byte(byte, out);
     if (!pending_.empty()) return takeSequenceByte(byte, out);
     if (byte == kEsc) return hold(byte);
+    if (byte >= 0x80 && !utf8_) {
+        const std::uint8_t code = upperHalf_[byte - 0x80];
+        return out.push_back(code ? std::string(1, static_cast<char>(code)) : kUnknownKey);
+    }
     if (byte >= 0x80) {
         utf8Length_ = utf8Length(byte);
         if (utf8Length_ == 0) return out.push_back(kUnknownKey);  // not a UTF-8 lead byte

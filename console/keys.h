@@ -9,14 +9,22 @@
 // read is an input, so whoever reads the terminal decides when to give up on a
 // lone Esc, and tests need no clock.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/charset.h"
+
 class KeyDecoder {
   public:
+    // Characters typed as UTF-8.
+    KeyDecoder() = default;
+    // Characters typed in `charset`, which may be another set of one byte each.
+    explicit KeyDecoder(const Charset& charset);
+
     // How long an unfinished sequence may wait for the rest of its bytes.
     // Over a laggy link the bytes of one key can arrive a TCP retransmission
     // apart (200 ms at the least on Linux, plus the round trip), and tens of
@@ -47,6 +55,10 @@ class KeyDecoder {
     void giveUp(std::vector<std::string>& out);
     void hold(unsigned char byte);
 
+    bool utf8_ = true;
+    // Without UTF-8: the code page 437 code of each byte from 0x80 up, or 0
+    // when the page lacks its character.
+    std::array<std::uint8_t, 128> upperHalf_{};
     std::string pending_;          // the bytes of an unfinished sequence or character
     std::size_t utf8Length_ = 0;   // the whole length while pending_ is a UTF-8 character
     std::int64_t lastByteAt_ = 0;  // when the latest byte of pending_ came

@@ -129,7 +129,11 @@ WindowSize readWindowSize(int fd) {
 }  // namespace
 
 PosixTerminal::PosixTerminal(int inputFd, int outputFd, AudioSink& audio, TerminalOptions options)
-    : in_(inputFd), out_(outputFd), audio_(audio), options_(std::move(options)) {
+    : in_(inputFd),
+      out_(outputFd),
+      audio_(audio),
+      options_(std::move(options)),
+      decoder_(options_.capabilities.charset) {
     if (gInstanceExists) throw std::logic_error("one terminal at a time");
     if (tcgetattr(in_, &gSavedModes) != 0)
         throw std::runtime_error("lo standard input non e' un terminale");
@@ -140,12 +144,14 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd, AudioSink& audio, Termin
     gModesFd = in_;
     gOutputFd = out_;
 
-    std::string leave;
+    // A frame broken off (by a crash, say) may leave the line-drawing set on.
+    std::string leave = options_.capabilities.glyphs.leaveLineDrawing();
+    if (leave.size() > 16) leave.clear();
     for (auto change = std::rbegin(kModeChanges); change != std::rend(kModeChanges); ++change)
         leave += change->undo;
     std::memcpy(gLeaveBytes, leave.data(), leave.size());
     gLeaveLength = leave.size();
-    static_assert(sizeof gLeaveBytes > 40);
+    static_assert(sizeof gLeaveBytes > 40 + 16);
 
     if (!options_.stopProcess) {
         options_.stopProcess = [] {
@@ -186,6 +192,8 @@ void PosixTerminal::enterModes() {
     setModes(in_, rawModes(gSavedModes), TCSANOW);
     std::string enter;
     for (const ModeChange& change : kModeChanges) enter += change.set;
+    // Some terminals must be told once which set their line drawing is.
+    enter += options_.capabilities.glyphs.enableLineDrawing();
     writeAll(enter);
     gModesActive = 1;
 }
@@ -202,7 +210,7 @@ void PosixTerminal::repaint() {
     drawnValid_ = false;
     tooSmall_ = !screenFits(size.rows, size.columns);
     if (!tooSmall_) {
-        writeAll(renderFrame(nullptr, shown_, options_.colours));
+        writeAll(renderFrame(nullptr, shown_, options_.capabilities));
         drawn_ = shown_;
         drawnValid_ = true;
         return;
@@ -225,7 +233,7 @@ void PosixTerminal::present(const Screen& screen) {
     shown_ = screen;
     if (tooSmall_) return;  // drawn whole once the window fits
     if (drawnValid_ && drawn_ == screen) return;
-    writeAll(renderFrame(drawnValid_ ? &drawn_ : nullptr, screen, options_.colours));
+    writeAll(renderFrame(drawnValid_ ? &drawn_ : nullptr, screen, options_.capabilities));
     drawn_ = screen;
     drawnValid_ = true;
 }

@@ -16,13 +16,14 @@
 
 #include "console/audio.h"
 #include "console/backend.h"
+#include "console/capabilities.h"
 #include "console/chance.h"
 #include "console/keys.h"
 #include "console/renderer.h"
 #include "console/screen.h"
 
 struct TerminalOptions {
-    ColourMode colours = ColourMode::sixteen;
+    Capabilities capabilities;
     // Stops the process on Ctrl+Z after the terminal was handed back, and
     // returns once it is continued. The program raises SIGTSTP with its
     // default action; a test, which cannot be stopped, records the moment.

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "console/cp437.h"
+#include "console/palette.h"
 
 namespace {
 
@@ -19,18 +19,6 @@ constexpr int kAnsiOfVga[8] = {
     5,  // magenta
     3,  // brown: ANSI's yellow, which most palettes draw dark
     7,  // light grey: ANSI's white
-};
-
-struct Rgb {
-    int red, green, blue;
-};
-
-// The palette of the colour text screen, for terminals that take 24-bit colour.
-constexpr Rgb kVgaPalette[16] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 };
 
 void appendNumber(std::string& out, int n) {
@@ -50,7 +38,8 @@ constexpr int kPastEnd = kColumns + 1;
 
 class Writer {
   public:
-    Writer(std::string& out, ColourMode mode) : out_(out), mode_(mode) {}
+    Writer(std::string& out, const Capabilities& terminal)
+        : out_(out), terminal_(terminal), glyphs_(terminal.glyphs) {}
 
     void setKnownCursor(int row, int column) { cursor_ = Position{row, column}; }
     // Only while the cursor is known.
@@ -69,9 +58,20 @@ class Writer {
     // Writes the cell at the cursor, which must be known.
     void put(const Cell& cell) {
         setPen(cell.attribute);
-        out_ += cp437::utf8(cell.glyph);
+        setLineDrawing(glyphs_.inLineDrawing(cell.glyph));
+        out_ += glyphs_.bytes(cell.glyph);
         ++cursor_->column;
     }
+
+    // The line-drawing set is on only while its glyphs are written; a frame
+    // ends with it off, so that between frames the terminal is in its
+    // ordinary set. Its state is unknown before a frame drawn from scratch.
+    void setLineDrawing(bool on) {
+        if (!glyphs_.usesLineDrawing() || lineDrawing_ == on) return;
+        out_ += on ? glyphs_.enterLineDrawing() : glyphs_.leaveLineDrawing();
+        lineDrawing_ = on;
+    }
+    void assumeOrdinarySet() { lineDrawing_ = false; }
 
     // What it would cost to reach `column` on the cursor's row by writing the
     // cells in between again, or nothing when they need another pen.
@@ -79,10 +79,16 @@ class Writer {
         if (!cursor_ || cursor_->row != row || cursor_->column >= column || !pen_)
             return std::nullopt;
         std::size_t bytes = 0;
+        bool lineDrawing = lineDrawing_.value_or(false);
         for (int c = cursor_->column; c < column; ++c) {
             const Cell& cell = screen.at(row, c);
             if (cell.attribute != *pen_) return std::nullopt;
-            bytes += cp437::utf8(cell.glyph).size();
+            if (glyphs_.inLineDrawing(cell.glyph) != lineDrawing) {
+                lineDrawing = !lineDrawing;
+                bytes +=
+                    (lineDrawing ? glyphs_.enterLineDrawing() : glyphs_.leaveLineDrawing()).size();
+            }
+            bytes += glyphs_.bytes(cell.glyph).size();
         }
         return bytes;
     }
@@ -154,30 +160,40 @@ class Writer {
     }
 
     std::string foregroundCode(int colour) const {
-        if (mode_ == ColourMode::trueColour) return rgbCode("38", colour);
+        if (terminal_.colours == ColourMode::trueColour) return rgbCode("38", colour);
+        if (terminal_.colours == ColourMode::indexed256) return indexedCode("38", colour);
         std::string s;
         appendNumber(s, (colour < 8 ? 30 : 90) + kAnsiOfVga[colour & 7]);
         return s;
     }
     std::string backgroundCode(int colour) const {
-        if (mode_ == ColourMode::trueColour) return rgbCode("48", colour);
+        if (terminal_.colours == ColourMode::trueColour) return rgbCode("48", colour);
+        if (terminal_.colours == ColourMode::indexed256) return indexedCode("48", colour);
         std::string s;
         appendNumber(s, 40 + kAnsiOfVga[colour & 7]);
         return s;
     }
     static std::string rgbCode(const char* selector, int colour) {
+        const Rgb& rgb = kClassicPalette[colour];
         std::string s = selector;
         s += ";2";
-        for (int part :
-             {kVgaPalette[colour].red, kVgaPalette[colour].green, kVgaPalette[colour].blue}) {
+        for (int part : {rgb.red, rgb.green, rgb.blue}) {
             s += ';';
             appendNumber(s, part);
         }
         return s;
     }
+    static std::string indexedCode(const char* selector, int colour) {
+        std::string s = selector;
+        s += ";5;";
+        appendNumber(s, nearestOf256(colour));
+        return s;
+    }
 
     std::string& out_;
-    ColourMode mode_;
+    const Capabilities& terminal_;
+    const GlyphEncoding& glyphs_;
+    std::optional<bool> lineDrawing_;
     std::optional<Position> cursor_;
     std::optional<Attribute> pen_;
 };
@@ -197,21 +213,16 @@ int shownRow(const Screen& screen) {
 
 }  // namespace
 
-ColourMode colourModeFor(const char* colorterm) {
-    if (colorterm &&
-        (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
-        return ColourMode::trueColour;
-    return ColourMode::sixteen;
-}
-
 bool screenFits(int rows, int columns) {
     if (rows <= 0 || columns <= 0) return true;
     return rows >= kRows && columns >= kColumns;
 }
 
-std::string renderFrame(const Screen* previous, const Screen& next, ColourMode mode) {
+std::string renderFrame(const Screen* previous, const Screen& next, const Capabilities& terminal) {
     std::string out;
-    Writer writer(out, mode);
+    Writer writer(out, terminal);
+    // The frame before this one left the ordinary set on.
+    if (previous != nullptr) writer.assumeOrdinarySet();
 
     bool changes = previous == nullptr;
     for (int r = 1; r <= kRows && !changes; ++r)
@@ -242,6 +253,7 @@ std::string renderFrame(const Screen* previous, const Screen& next, ColourMode m
         }
         if (r < kRows && previous == nullptr) writer.moveTo(r + 1, 1);
     }
+    writer.setLineDrawing(false);
 
     if (next.cursorVisible) {
         writer.moveTo(shownRow(next), shownColumn(next));

@@ -4,29 +4,22 @@
 // look at its cells.
 //
 // The screen takes the top-left 25x80 cells of the window. Glyphs go out as
-// UTF-8 through the code page 437 table, which holds no control character,
-// so whatever bytes the game put in a cell (a name read from a ranking file,
-// say) can never reach the terminal as a command.
+// the terminal's capabilities say (UTF-8, or its own character set and its
+// line-drawing set), never as a control character, so whatever bytes the
+// game put in a cell (a name read from a ranking file, say) can never reach
+// the terminal as a command.
 
 #include <string>
 
+#include "console/capabilities.h"
 #include "console/screen.h"
-
-enum class ColourMode {
-    sixteen,     // SGR 30-37, 90-97 and 40-47: every terminal, its own palette
-    trueColour,  // 24-bit SGR with the classic VGA palette
-};
-
-// The colour mode a terminal announces through the value of COLORTERM (null
-// when unset).
-ColourMode colourModeFor(const char* colorterm);
 
 // Brings a terminal that shows `previous` to showing `next`: only the cells
 // that differ, then the cursor. Without `previous` the window is cleared and
 // everything drawn, as after a resize or when the terminal comes back from a
 // suspension. Assumes nothing about the terminal's pen, nor about its cursor
 // unless `previous` had it visible (a frame leaves it there).
-std::string renderFrame(const Screen* previous, const Screen& next, ColourMode mode);
+std::string renderFrame(const Screen* previous, const Screen& next, const Capabilities& terminal);
 
 // The whole window of `rows` x `columns` cleared, with the request to make it
 // at least 80x25 centred in it, showing the current size.

@@ -1,32 +1,63 @@
 // The program: the real terminal, the console over it, the game, and the one
 // way out, which always hands the terminal back before saying anything.
 
+#include <langinfo.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/capabilities.h"
 #include "console/console.h"
-#include "console/cp437.h"
 #include "console/device_audio.h"
 #include "console/posix_terminal.h"
 #include "console/program_exit.h"
+#include "console/terminfo.h"
 #include "game/state.h"
 #include "program/command_line.h"
 #include "program/flow.h"
 
 namespace {
 
-ProgramExit play() {
+std::optional<std::string> variable(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+}
+
+// The environment is read here and nowhere else.
+TerminalEnvironment readEnvironment() {
+    // Only the character set follows the locale: numbers keep the forms the
+    // game prints, whatever the locale says of decimal points.
+    //
+    // The C (POSIX) locale names plain ASCII, and we take it at its word:
+    // such a terminal gets 7-bit bytes and the line-drawing set. It is what
+    // containers and ssh sessions without a forwarded locale have, mostly
+    // inside UTF-8 terminals, where the line-drawing set shows the same boxes
+    // and only the shade and the accented letters of a name look plainer.
+    // Guessing UTF-8 instead would cost far more when wrong: in a terminal of
+    // one byte per character our UTF-8 bytes act as controls, and the screens
+    // scroll over each other.
+    std::setlocale(LC_CTYPE, "");
+    TerminalEnvironment environment;
+    environment.term = variable("TERM");
+    environment.colorterm = variable("COLORTERM");
+    environment.sty = variable("STY");
+    environment.codeset = nl_langinfo(CODESET);
+    return environment;
+}
+
+ProgramExit play(const Capabilities& capabilities) {
     const auto audio = makeDeviceAudio();
-    // The environment is read here and nowhere else.
     TerminalOptions options;
-    options.colours = colourModeFor(std::getenv("COLORTERM"));
+    options.capabilities = capabilities;
     ProgramExit exit;
     try {
         PosixTerminal terminal(STDIN_FILENO, STDOUT_FILENO, *audio, options);
@@ -66,10 +97,20 @@ int main(int argc, char** argv) {
         std::fputs("poker: serve un terminale (standard input e output)\n", stderr);
         return 2;
     }
-    const ProgramExit exit = play();
+    const TerminalEnvironment environment = readEnvironment();
+    const std::optional<TerminfoEntry> entry = readTerminfo(environment.term.value_or(""));
+    const TerminfoEntry* known = entry ? &*entry : nullptr;
+    // Refused before anything is written to the terminal or its modes change.
+    if (const auto why = refusal(environment, known)) {
+        std::fputs((*why + "\n").c_str(), stderr);
+        return 2;
+    }
+    const Capabilities capabilities = capabilitiesFor(environment, known);
+
+    const ProgramExit exit = play(capabilities);
     if (!exit.message.empty()) {
-        // The game's texts are code page 437; the terminal reads UTF-8.
-        std::string line = cp437::toUtf8(exit.message);
+        // The game's texts are code page 437; the terminal reads its own set.
+        std::string line = capabilities.glyphs.plainText(exit.message);
         line += '\n';
         std::fputs(line.c_str(), stderr);
         std::fflush(stderr);

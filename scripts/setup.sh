@@ -7,16 +7,19 @@
 # silent where they cannot be installed.
 set -euo pipefail
 
-packages=(cmake g++ make)
+# What a terminal can do is read from terminfo, through libtinfo (libncurses-dev).
+packages=(cmake g++ make pkg-config libncurses-dev)
 # The Debian package: dpkg-shlibdeps (dpkg-dev), which needs file, computes
 # its dependencies.
 packaging=(dpkg-dev file)
 sound=(pkg-config libasound2-dev)
 case "${1:-play}" in
     test)
-        packages+=(clang-format libgtest-dev libgmock-dev pkg-config libvterm-dev libbenchmark-dev util-linux)
+        packages+=(clang-format libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev util-linux)
+        # The tests make an ISO-8859-1 locale with localedef, from these sources.
+        packages+=(locales)
         # The benchmarks draw the same screens through ncurses.
-        packages+=(libncurses-dev ncurses-term)
+        packages+=(ncurses-term)
         packages+=("${packaging[@]}" groff-base "${sound[@]}")
         sound=()
         ;;

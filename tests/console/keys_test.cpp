@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/charset.h"
 #include "console/key_names.h"
 
 namespace {
@@ -274,4 +275,18 @@ TEST(KeyDecoder, WhatIsCutShortIsOneUnknownKeyAndWhatFollowsStaysIntact) {
         {"\x1b[", {kUnknownKey}, "a sequence never finished"},
     };
     for (const auto& c : cases) EXPECT_EQ(decodeAtOnce(c.bytes), c.keys) << c.what;
+}
+
+TEST(KeyDecoder, InASetOfOneBytePerCharacterEachByteIsItsCharacter) {
+    KeyDecoder latin1(charsetNamed("ISO-8859-1"));
+    EXPECT_EQ(latin1.feed("\xe8\xe0\xf9\xa4"
+                          "a\x9b\x1b[D",
+                          0),
+              (Keys{"\x8a", "\x85", "\x97", kUnknownKey, "a", kUnknownKey, keys::left}))
+        << "è à ù, then a sign the page lacks, a letter, a C1 control, an arrow";
+    KeyDecoder ascii(charsetNamed("ANSI_X3.4-1968"));
+    EXPECT_EQ(ascii.feed("\xe8"
+                         "z",
+                         0),
+              (Keys{kUnknownKey, "z"}));
 }

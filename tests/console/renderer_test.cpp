@@ -5,6 +5,7 @@
 #include <random>
 
 #include "console/cp437.h"
+#include "console/palette.h"
 #include "support/busy_screen.h"
 #include "support/emulator.h"
 
@@ -24,6 +25,9 @@ Emulator::Colour expectedColour(int vga, ColourMode mode) {
     if (mode == ColourMode::sixteen) {
         c.indexed = true;
         c.index = kAnsiIndex[vga];
+    } else if (mode == ColourMode::indexed256) {
+        c.indexed = true;
+        c.index = nearestOf256(vga);
     } else {
         c.red = static_cast<int>(kVgaRgb[vga] >> 16);
         c.green = static_cast<int>((kVgaRgb[vga] >> 8) & 0xFF);
@@ -54,11 +58,19 @@ int mismatches(const Emulator& emulator, const Screen& screen, ColourMode mode) 
     return wrong;
 }
 
+constexpr ColourMode kModes[] = {ColourMode::sixteen, ColourMode::indexed256,
+                                 ColourMode::trueColour};
+const char* nameOf(ColourMode mode) {
+    return mode == ColourMode::sixteen      ? "16 colours"
+           : mode == ColourMode::indexed256 ? "256 colours"
+                                            : "24-bit colour";
+}
+
 }  // namespace
 
 TEST(Renderer, AFullFrameShowsEveryGlyphColourAndBlinkTopLeftInALargerWindow) {
-    for (ColourMode mode : {ColourMode::sixteen, ColourMode::trueColour}) {
-        SCOPED_TRACE(mode == ColourMode::sixteen ? "16 colours" : "24-bit colour");
+    for (ColourMode mode : kModes) {
+        SCOPED_TRACE(nameOf(mode));
         Emulator emulator(30, 100);
         emulator.feed("\x1b[44mleft over from before\x1b[28;90Hand here");
         Screen screen = busyScreen();
@@ -66,7 +78,7 @@ TEST(Renderer, AFullFrameShowsEveryGlyphColourAndBlinkTopLeftInALargerWindow) {
         screen.cursorColumn = 10;
         screen.cursorVisible = true;
 
-        emulator.feed(renderFrame(nullptr, screen, mode));
+        emulator.feed(renderFrame(nullptr, screen, Capabilities{mode}));
 
         EXPECT_EQ(mismatches(emulator, screen, mode), 0);
         for (int r = 1; r <= 30; ++r) {
@@ -85,7 +97,7 @@ TEST(Renderer, AFullFrameShowsEveryGlyphColourAndBlinkTopLeftInALargerWindow) {
 TEST(Renderer, AnUpdateWritesOnlyTheCellsThatChanged) {
     Emulator emulator(kRows, kColumns);
     const Screen before = busyScreen();
-    emulator.feed(renderFrame(nullptr, before, ColourMode::sixteen));
+    emulator.feed(renderFrame(nullptr, before, Capabilities{}));
     // A mark the update must leave alone: it is not among the changes.
     emulator.feed("\x1b[0m\x1b[12;40H#");
 
@@ -94,7 +106,7 @@ TEST(Renderer, AnUpdateWritesOnlyTheCellsThatChanged) {
     after.at(3, 8).attribute = Attribute::make(14, 1, false);    // other colours only
     after.at(25, 80) = Cell{218, Attribute::make(12, 4, true)};  // the last cell
     after.at(1, 1).attribute = Attribute::make(7, 0, !before.at(1, 1).attribute.blink());
-    const std::string update = renderFrame(&before, after, ColourMode::sixteen);
+    const std::string update = renderFrame(&before, after, Capabilities{});
     emulator.feed(update);
 
     EXPECT_EQ(emulator.at(12, 40).character, U'#');
@@ -113,22 +125,22 @@ TEST(Renderer, AnUpdateWritesOnlyTheCellsThatChanged) {
         }
     }
     EXPECT_LT(update.size(), 120u) << "four cells, not a repaint";
-    EXPECT_EQ(renderFrame(&after, after, ColourMode::sixteen), "")
-        << "nothing changed, nothing written";
+    EXPECT_EQ(renderFrame(&after, after, Capabilities{}), "") << "nothing changed, nothing written";
 }
 
 // Frame after frame of scattered changes, the way a game draws: runs of a
 // few cells, neighbours with gaps between them, the last column, the cursor
 // coming and going. The terminal must end up showing each frame exactly.
 TEST(Renderer, ManyUpdatesInARowKeepTheTerminalFaithful) {
-    for (ColourMode mode : {ColourMode::sixteen, ColourMode::trueColour}) {
+    for (ColourMode mode : kModes) {
+        SCOPED_TRACE(nameOf(mode));
         Emulator emulator(kRows, kColumns);
         std::mt19937 chance(7);
         const auto pick = [&chance](int low, int high) {
             return std::uniform_int_distribution<int>(low, high)(chance);
         };
         Screen previous;
-        emulator.feed(renderFrame(nullptr, previous, mode));
+        emulator.feed(renderFrame(nullptr, previous, Capabilities{mode}));
         for (int frame = 0; frame < 300; ++frame) {
             Screen next = previous;
             const Attribute pen = Attribute::make(pick(0, 15), pick(0, 7), pick(0, 5) == 0);
@@ -144,7 +156,7 @@ TEST(Renderer, ManyUpdatesInARowKeepTheTerminalFaithful) {
             next.cursorVisible = pick(0, 1) == 1;
             next.cursorRow = pick(1, kRows);
             next.cursorColumn = pick(1, kColumns + 1);
-            emulator.feed(renderFrame(&previous, next, mode));
+            emulator.feed(renderFrame(&previous, next, Capabilities{mode}));
             ASSERT_EQ(mismatches(emulator, next, mode), 0) << "frame " << frame;
             ASSERT_EQ(emulator.cursorVisible(), next.cursorVisible) << "frame " << frame;
             if (next.cursorVisible) {
@@ -160,14 +172,14 @@ TEST(Renderer, ManyUpdatesInARowKeepTheTerminalFaithful) {
 TEST(Renderer, TheCursorIsShownOnlyWhenTheScreenSaysSoAndWhereItSays) {
     Emulator emulator(kRows, kColumns);
     Screen hidden;
-    emulator.feed(renderFrame(nullptr, hidden, ColourMode::sixteen));
+    emulator.feed(renderFrame(nullptr, hidden, Capabilities{}));
     EXPECT_FALSE(emulator.cursorVisible());
 
     Screen shown = hidden;
     shown.cursorVisible = true;
     shown.cursorRow = 24;
     shown.cursorColumn = 81;  // just past the last column: shown on it
-    emulator.feed(renderFrame(&hidden, shown, ColourMode::sixteen));
+    emulator.feed(renderFrame(&hidden, shown, Capabilities{}));
     EXPECT_TRUE(emulator.cursorVisible());
     EXPECT_EQ(emulator.cursorRow(), 24);
     EXPECT_EQ(emulator.cursorColumn(), 80);
@@ -176,13 +188,13 @@ TEST(Renderer, TheCursorIsShownOnlyWhenTheScreenSaysSoAndWhereItSays) {
     moved.cursorRow = 3;
     moved.cursorColumn = 5;
     moved.at(3, 80).glyph = 'x';  // the cursor comes back along the row from the last column
-    emulator.feed(renderFrame(&shown, moved, ColourMode::sixteen));
+    emulator.feed(renderFrame(&shown, moved, Capabilities{}));
     EXPECT_TRUE(emulator.cursorVisible());
     EXPECT_EQ(emulator.cursorRow(), 3);
     EXPECT_EQ(emulator.cursorColumn(), 5);
     EXPECT_EQ(emulator.at(3, 80).character, U'x');
 
-    emulator.feed(renderFrame(&moved, hidden, ColourMode::sixteen));
+    emulator.feed(renderFrame(&moved, hidden, Capabilities{}));
     EXPECT_FALSE(emulator.cursorVisible());
 }
 
@@ -194,7 +206,7 @@ TEST(Renderer, ControlBytesInCellsAreShownAsGlyphsAndNeverObeyed) {
     for (std::size_t i = 0; i < hostile.size(); ++i)
         screen.at(1, 1 + static_cast<int>(i)).glyph = static_cast<std::uint8_t>(hostile[i]);
     screen.at(2, 1).glyph = 'Z';
-    emulator.feed(renderFrame(nullptr, screen, ColourMode::sixteen));
+    emulator.feed(renderFrame(nullptr, screen, Capabilities{}));
 
     EXPECT_EQ(emulator.text(1, 1, 15), U"←•¢ [2J♪◙◘←]0;x");
     EXPECT_EQ(emulator.at(1, 16).character, U'•');
@@ -231,22 +243,11 @@ TEST(Renderer, ATooSmallWindowAsksToGrowShowingItsSize) {
     }
 }
 
-TEST(Renderer, FitAndColourModeFollowWhatTheTerminalSays) {
+TEST(Renderer, TheScreenFitsAWindowOfItsSizeOrLarger) {
     const struct {
         int rows, columns;
         bool fits;
     } sizes[] = {{25, 80, true}, {24, 80, false}, {25, 79, false}, {60, 200, true}, {0, 0, true}};
     for (const auto& s : sizes)
         EXPECT_EQ(screenFits(s.rows, s.columns), s.fits) << s.rows << "x" << s.columns;
-
-    const struct {
-        const char* colorterm;
-        ColourMode mode;
-    } modes[] = {{nullptr, ColourMode::sixteen},
-                 {"", ColourMode::sixteen},
-                 {"truecolor", ColourMode::trueColour},
-                 {"24bit", ColourMode::trueColour},
-                 {"yes", ColourMode::sixteen}};
-    for (const auto& m : modes)
-        EXPECT_EQ(colourModeFor(m.colorterm), m.mode) << (m.colorterm ? m.colorterm : "unset");
 }

@@ -103,7 +103,8 @@ std::vector<Picture> playAndPicture() {
     Emulator emulator(kRows, kColumns);
     std::optional<Screen> drawn;
     driver.backend().onPresent = [&](const Screen& screen) {
-        emulator.feed(renderFrame(drawn ? &*drawn : nullptr, screen, ColourMode::trueColour));
+        emulator.feed(
+            renderFrame(drawn ? &*drawn : nullptr, screen, Capabilities(ColourMode::trueColour)));
         drawn = screen;
     };
     std::vector<Picture> pictures;

@@ -26,8 +26,12 @@ class Emulator {
         bool blink = false;
     };
 
-    Emulator(int rows, int columns)
-        : rows_(rows), columns_(columns), vt_(vterm_new(rows, columns)) {
+    // `utf8` false: a terminal of one byte per character, ISO-8859-1, as in
+    // an it_IT.ISO-8859-1 locale; bytes 0x80-0x9F are its C1 controls.
+    Emulator(int rows, int columns, bool utf8 = true)
+        : rows_(rows), columns_(columns), utf8_(utf8), vt_(vterm_new(rows, columns)) {
+        // libvterm knows no ISO-8859-1 of its own: feed() turns each byte
+        // into the character that set gives it.
         vterm_set_utf8(vt_, 1);
         screen_ = vterm_obtain_screen(vt_);
         vterm_screen_enable_altscreen(screen_, 1);
@@ -43,6 +47,19 @@ class Emulator {
     Emulator& operator=(const Emulator&) = delete;
 
     void feed(std::string_view bytes) {
+        std::string latin1;
+        if (!utf8_) {
+            for (char ch : bytes) {
+                const auto byte = static_cast<unsigned char>(ch);
+                if (byte < 0x80) {
+                    latin1 += ch;
+                } else {
+                    latin1 += static_cast<char>(0xC0 | (byte >> 6));
+                    latin1 += static_cast<char>(0x80 | (byte & 0x3F));
+                }
+            }
+            bytes = latin1;
+        }
         vterm_input_write(vt_, bytes.data(), bytes.size());
         vterm_screen_flush_damage(screen_);
     }
@@ -155,6 +172,7 @@ class Emulator {
     }
 
     int rows_, columns_;
+    bool utf8_;
     VTerm* vt_;
     VTermScreen* screen_ = nullptr;
     VTermScreenCallbacks callbacks_{};

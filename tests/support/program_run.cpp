@@ -23,19 +23,21 @@ std::vector<char*> argumentVector(const std::string& binary,
     return argv;
 }
 
-// The test's environment with `changes` made to it: NAME=value sets, a bare
-// NAME removes.
+// The test's environment with the terminal described as the emulator is,
+// whatever the test was started from (CI may have no TERM at all), then with
+// `changes` made to it in order: NAME=value sets, a bare NAME removes.
 std::vector<std::string> environmentWith(const std::vector<std::string>& changes) {
     auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
     std::vector<std::string> entries;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        bool changed = false;
-        for (const std::string& c : changes) changed = changed || nameOf(c) == nameOf(entry);
-        if (!changed) entries.push_back(entry);
+    for (char** e = environ; *e; ++e) entries.emplace_back(*e);
+    std::vector<std::string> steps = {"TERM",    "COLORTERM",  "STY",           "TMUX",
+                                      "LANG",    "LANGUAGE",   "LC_ALL",        "LC_CTYPE",
+                                      "LOCPATH", "TERM=xterm", "LC_ALL=C.UTF-8"};
+    steps.insert(steps.end(), changes.begin(), changes.end());
+    for (const std::string& step : steps) {
+        std::erase_if(entries, [&](const std::string& e) { return nameOf(e) == nameOf(step); });
+        if (step.find('=') != std::string::npos) entries.push_back(step);
     }
-    for (const std::string& c : changes)
-        if (c.find('=') != std::string::npos) entries.push_back(c);
     return entries;
 }
 
@@ -47,7 +49,7 @@ const char* pokerBinary() {
 
 pid_t startOnPty(const Pty& pty, const std::string& binary,
                  const std::vector<std::string>& arguments, const std::filesystem::path& directory,
-                 const std::vector<std::string>& environment) {
+                 const std::vector<std::string>& environment, int errors) {
     const std::string where = directory.string();
     std::vector<char*> argv = argumentVector(binary, arguments);
     const std::vector<std::string> entries = environmentWith(environment);
@@ -58,7 +60,7 @@ pid_t startOnPty(const Pty& pty, const std::string& binary,
     if (pid == 0) {  // only async-signal-safe calls from here to exec
         setsid();
         ioctl(pty.slave(), TIOCSCTTY, 0);
-        for (int fd = 0; fd <= 2; ++fd) dup2(pty.slave(), fd);
+        for (int fd = 0; fd <= 2; ++fd) dup2(fd == 2 && errors >= 0 ? errors : pty.slave(), fd);
         rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
         if (chdir(where.c_str()) != 0) _exit(127);

@@ -15,11 +15,14 @@
 const char* pokerBinary();
 
 // Runs `binary` with `arguments` from `directory`, in a session of its own
-// whose controlling terminal is the pseudo-terminal. `environment` changes
-// the test's own variables for it: NAME=value sets one, a bare NAME removes it.
+// whose controlling terminal is the pseudo-terminal. Its environment is the
+// test's own with the terminal described as the emulator is (TERM=xterm, a
+// UTF-8 locale, neither COLORTERM nor a multiplexer), then `environment`'s
+// changes: NAME=value sets one, a bare NAME removes it. Its standard error
+// goes to `errors`, or to the pseudo-terminal as well when that is -1.
 pid_t startOnPty(const Pty& pty, const std::string& binary,
                  const std::vector<std::string>& arguments, const std::filesystem::path& directory,
-                 const std::vector<std::string>& environment = {});
+                 const std::vector<std::string>& environment = {}, int errors = -1);
 
 // The status of the ended child, or -1 if it never ended (then it is killed).
 int waitForEnd(pid_t pid, std::chrono::seconds patience = kPatience);

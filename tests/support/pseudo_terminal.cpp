@@ -14,7 +14,7 @@
 #include <cstring>
 #include <stdexcept>
 
-Pty::Pty(int rows, int columns) : emulator_(rows, columns) {
+Pty::Pty(int rows, int columns, bool utf8) : emulator_(rows, columns, utf8) {
     winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
         throw std::runtime_error("openpty");

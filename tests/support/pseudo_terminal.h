@@ -22,7 +22,9 @@ inline constexpr std::chrono::seconds kPatience{20};
 
 class Pty {
   public:
-    Pty(int rows, int columns);
+    // `utf8` false: the emulator reads one byte per character, as a
+    // terminal in an ISO-8859 locale does.
+    Pty(int rows, int columns, bool utf8 = true);
     ~Pty();
     Pty(const Pty&) = delete;
     Pty& operator=(const Pty&) = delete;

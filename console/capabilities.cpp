@@ -1,0 +1,55 @@
+#include "console/capabilities.h"
+
+#include <string_view>
+
+namespace {
+
+bool endsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// terminfo's count for a terminal with 24-bit colour (xterm-direct and friends).
+constexpr int kDirectColours = 1 << 24;
+
+}  // namespace
+
+ColourMode chooseColours(const TerminalEnvironment& environment, const TerminfoEntry* entry) {
+    // GNU screen before version 5 shows no 24-bit colour at all, and passes
+    // on the COLORTERM of the terminal it was started in: its windows would
+    // get black on white. tmux turns 24-bit colour into what its terminal
+    // can show, so inside tmux COLORTERM is as good as its word.
+    const bool insideScreen = environment.sty.has_value();
+    const std::string colorterm = environment.colorterm.value_or("");
+    if (!insideScreen && (colorterm == "truecolor" || colorterm == "24bit"))
+        return ColourMode::trueColour;
+    if (!insideScreen && entry && entry->colours >= kDirectColours) return ColourMode::trueColour;
+    // A TERM naming 256 colours is believed even where terminfo lacks the entry.
+    if ((entry && entry->colours >= 256) || endsWith(environment.term.value_or(""), "256color"))
+        return ColourMode::indexed256;
+    return ColourMode::sixteen;
+}
+
+std::optional<std::string> refusal(const TerminalEnvironment& environment,
+                                   const TerminfoEntry* entry) {
+    const std::string term = environment.term.value_or("");
+    if (term.empty())
+        return "poker: la variabile TERM non e' impostata: non so che terminale sia, e il "
+               "gioco deve poter spostare il cursore";
+    if (term == "dumb")
+        return "poker: il terminale \"dumb\" non sa spostare il cursore, e il gioco ne ha "
+               "bisogno";
+    if (entry && !entry->cursorAddressing)
+        return "poker: il terminale \"" + term +
+               "\" non sa spostare il cursore (il terminfo non ha cup), e il gioco ne ha "
+               "bisogno";
+    return std::nullopt;
+}
+
+Capabilities capabilitiesFor(const TerminalEnvironment& environment, const TerminfoEntry* entry) {
+    Capabilities capabilities;
+    capabilities.colours = chooseColours(environment, entry);
+    capabilities.charset = charsetNamed(environment.codeset);
+    capabilities.glyphs = GlyphEncoding::forCharset(
+        capabilities.charset, entry ? entry->lineDrawing : xtermLineDrawing());
+    return capabilities;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The colours of the text screen as the classic palette draws them, and where
+// they fall in the 256-colour table that xterm defined and nearly every
+// terminal with 256 colours copies.
+
+#include <array>
+
+struct Rgb {
+    int red = 0, green = 0, blue = 0;
+    friend constexpr bool operator==(Rgb, Rgb) = default;
+};
+
+// Colours 0-15 of the text screen: black, blue, green, cyan, red, magenta,
+// brown, light grey, then their bright forms.
+inline constexpr std::array<Rgb, 16> kClassicPalette = {{
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
+}};
+
+// The entry of the 256-colour table nearest to text-screen colour `colour`
+// (0-15). Only the fixed part of the table, 16-255, is chosen from: entries
+// 0-15 are the terminal's theme, which is what we must not depend on.
+int nearestOf256(int colour);
+
+// What entry `index` (16-255) of the 256-colour table shows: a 6x6x6 cube,
+// then a ramp of 24 greys.
+Rgb rgbOf256(int index);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/one_based.h"
+#include "game/owned_file.h"
 
 inline constexpr int kMaxPlayers = 6;
 inline constexpr int kCategories = 13;
@@ -49,8 +50,14 @@ struct GameState {
     std::string scoreFormat;
     // Where the ranking files live: the working directory, or a test's own.
     std::filesystem::path rankingDirectory = ".";
-    int rankingFd = -1;  // open from loadRanking to the end of the program
+    OwnedFile rankingFile;  // open from loadRanking to the end of the program
     RankingTable ranking;
+    // The file's first 130 bytes as this run last read or wrote them: a save
+    // that finds anything else there knows another run has saved meanwhile.
+    std::string rankingOnDisk;
+    // The totals of the game just played are merged into `ranking` but no
+    // save has written them yet.
+    bool rankingTotalsPending = false;
 
     ScoreSheet scoreSheet;
     OneBased<int, kMaxPlayers> partialTotal;

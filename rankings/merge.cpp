@@ -2,12 +2,11 @@
 
 #include "console/numbers.h"
 
-void mergeIntoRanking(GameState& state) {
-    RankingTable& ranking = state.ranking;
+void mergeTotals(RankingTable& ranking, const GameState& game) {
     for (RankingEntry& entry : ranking) entry.marker.clear();
 
-    for (int player = 1; player <= state.playerCount; ++player) {
-        const auto total = static_cast<float>(state.partialTotal[player]);
+    for (int player = 1; player <= game.playerCount; ++player) {
+        const auto total = static_cast<float>(game.partialTotal[player]);
         int rank = 1;
         while (rank <= kRanks && !(valueOf(ranking[rank].scoreText) < total)) ++rank;
         if (rank > kRanks) continue;
@@ -16,7 +15,12 @@ void mergeIntoRanking(GameState& state) {
         for (int from = kRanks - 1; from >= rank; --from) ranking[from + 1] = ranking[from];
         std::string scoreText = "   ";
         scoreText += numberText(total);
-        ranking[rank] = {state.playerNames[player], scoreText.substr(scoreText.size() - 3),
+        ranking[rank] = {game.playerNames[player], scoreText.substr(scoreText.size() - 3),
                          kNewEntryMarker};
     }
+}
+
+void mergeIntoRanking(GameState& state) {
+    mergeTotals(state.ranking, state);
+    state.rankingTotalsPending = true;
 }

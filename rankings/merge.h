@@ -5,7 +5,12 @@
 
 inline const std::string kNewEntryMarker = "\x04";  // the diamond
 
-// Empties every marker, then, player by player, puts each total above the
-// first entry that scores strictly less: older entries win ties, equal
-// totals of one game stand in player order. New entries get the marker.
+// Empties every marker of `ranking`, then, for each player of `game` in turn,
+// puts the total above the first entry that scores strictly less: older
+// entries win ties, equal totals of one game stand in player order. New
+// entries get the marker.
+void mergeTotals(RankingTable& ranking, const GameState& game);
+
+// Merges the game just played into the run's table; the next save puts the
+// same totals into whatever the file holds by then, once.
 void mergeIntoRanking(GameState& state);

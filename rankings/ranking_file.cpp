@@ -1,10 +1,14 @@
 #include "rankings/ranking_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
+
+#include "rankings/merge.h"
 
 namespace {
 
@@ -15,9 +19,8 @@ constexpr std::string_view kNotReady = "Disco non pronto";
 constexpr std::string_view kBadMedium = "Errore di supporto del disco";
 constexpr std::string_view kDeviceError = "Errore di I/O su periferica";
 
-// What the players are told for each way the file can fail. The game takes
-// no lock itself, so the lock errors can only come from another program
-// holding one. Anything not listed is a failure of the device.
+// What the players are told for each way the file can fail. Anything not
+// listed is a failure of the device.
 struct ErrorMessage {
     int error;
     std::string_view message;
@@ -38,7 +41,8 @@ constexpr ErrorMessage kErrorMessages[] = {
     {EBADF, kAccess},
     {ELOOP, kAccess},
     {ENAMETOOLONG, kAccess},
-    // a part of the file locked by another program (EWOULDBLOCK is EAGAIN here)
+    // a part of the file locked by another program, or by another run of the
+    // game for longer than we wait (EWOULDBLOCK is EAGAIN here)
     {EAGAIN, kLocked},
     {EWOULDBLOCK, kLocked},
     {EDEADLK, kLocked},
@@ -63,32 +67,89 @@ std::string pathOf(const GameState& state) {
     return (state.rankingDirectory / state.rankingFileName).string();
 }
 
+// Never blocks: a FIFO without a partner would otherwise keep the open
+// waiting for ever, deaf to every key. O_NOCTTY, because a terminal in the
+// file's place must not become ours.
 int openRetrying(const std::string& path, int flags) {
     int fd;
-    do fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    do fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     while (fd < 0 && errno == EINTR);
     return fd;
 }
 
-// Reads up to `size` bytes at `offset`, fewer only where the file ends.
-std::size_t readAt(Console& console, int fd, char* data, std::size_t size, off_t offset) {
+// A ranking is kept in a file, or read from and written to a device (the
+// null device, a full-disk device); anything else in its place (a FIFO, a
+// socket, a directory) could block us or never hold a table.
+bool mayHoldRanking(mode_t mode) {
+    return S_ISREG(mode) || S_ISCHR(mode);
+}
+
+// Holds the lock on the table's 130 bytes from construction to destruction,
+// on every way out. The lock is advisory and belongs to the open file, so it
+// keeps other runs of the game out, not this one. It is taken by polling:
+// the wait must have a bound, and timing it with a signal would mean one of
+// the kind that ends the program.
+class TableLock {
+  public:
+    TableLock(Console& console, int fd, short type) : fd_(fd) {
+        double waited = 0;
+        double step = 0.001;
+        while (!set(type)) {
+            if (errno == EINTR) continue;
+            // A file system without such locks is used as earlier versions
+            // of the game used every file: without one.
+            if (errno == EINVAL || errno == ENOLCK || errno == EOPNOTSUPP) return;
+            if (errno != EAGAIN && errno != EACCES) fail(console, errno);
+            if (waited >= kLockPatienceSeconds) fail(console, EAGAIN);
+            console.delay(step);
+            waited += step;
+            step = std::min(step * 2, 0.05);
+        }
+        held_ = true;
+    }
+    ~TableLock() {
+        if (held_) set(F_UNLCK);
+    }
+    TableLock(const TableLock&) = delete;
+    TableLock& operator=(const TableLock&) = delete;
+
+  private:
+    bool set(short type) const {
+        struct flock lock {};
+        lock.l_type = type;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0;
+        lock.l_len = kTableBytes;
+        return ::fcntl(fd_, F_OFD_SETLK, &lock) == 0;
+    }
+
+    int fd_;
+    bool held_ = false;
+};
+
+// The table's bytes as they are now; where the file ends before them, zero bytes.
+std::string readTable(Console& console, int fd) {
+    std::string bytes(kTableBytes, '\0');
     std::size_t done = 0;
-    while (done < size) {
+    while (done < bytes.size()) {
         const ssize_t got =
-            ::pread(fd, data + done, size - done, offset + static_cast<off_t>(done));
+            ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) fail(console, errno);
         if (got == 0) break;
         done += static_cast<std::size_t>(got);
     }
-    return done;
+    return bytes;
 }
 
-void writeAt(Console& console, int fd, const char* data, std::size_t size, off_t offset) {
+// One write for the whole table, so no signal can stop a save between two
+// records. Should the system take only part of it, the rest is offered again
+// and the reason it is refused is what the players are told.
+void writeTable(Console& console, int fd, const std::string& bytes) {
     std::size_t done = 0;
-    while (done < size) {
+    while (done < bytes.size()) {
         const ssize_t put =
-            ::pwrite(fd, data + done, size - done, offset + static_cast<off_t>(done));
+            ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (put < 0 && errno == EINTR) continue;
         if (put < 0) fail(console, errno);
         if (put == 0) fail(console, ENOSPC);  // nothing taken and no reason given: the disk is full
@@ -96,12 +157,63 @@ void writeAt(Console& console, int fd, const char* data, std::size_t size, off_t
     }
 }
 
+// The ranking waits for Enter next, maybe for ever: make sure what is on the
+// screen is also on the disk. Devices and some file systems cannot sync.
+void sync(Console& console, int fd) {
+    int synced;
+    do synced = ::fsync(fd);
+    while (synced != 0 && errno == EINTR);
+    if (synced != 0 && errno != EINVAL && errno != EROFS) fail(console, errno);
+}
+
 // The text in a field of `width` bytes: from its start, blanks after it, cut at the width.
 void putField(std::string& record, std::size_t at, std::size_t width, const std::string& text) {
     for (std::size_t i = 0; i < width; ++i) record[at + i] = i < text.size() ? text[i] : ' ';
 }
 
+// Entries carry no identity in the file, so the entries of this run's last
+// game are found again in another run's table by their name and score.
+void carryMarkers(const RankingTable& from, RankingTable& to) {
+    const std::string before = recordsOf(from);
+    const std::string after = recordsOf(to);
+    const auto record = [](const std::string& bytes, int rank) {
+        return std::string_view(bytes).substr(static_cast<std::size_t>(kRecordBytes) * (rank - 1),
+                                              kRecordBytes);
+    };
+    for (int rank = 1; rank <= kRanks; ++rank) {
+        if (from[rank].marker.empty()) continue;
+        for (int other = 1; other <= kRanks; ++other) {
+            if (to[other].marker.empty() && record(after, other) == record(before, rank)) {
+                to[other].marker = from[rank].marker;
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace
+
+std::string recordsOf(const RankingTable& ranking) {
+    std::string bytes(kTableBytes, ' ');
+    for (int rank = 1; rank <= kRanks; ++rank) {
+        const std::size_t at = static_cast<std::size_t>(kRecordBytes) * (rank - 1);
+        putField(bytes, at, kNameBytes, ranking[rank].entryName);
+        putField(bytes, at + kNameBytes, kScoreBytes, ranking[rank].scoreText);
+    }
+    return bytes;
+}
+
+RankingTable tableOf(std::string_view records) {
+    std::string bytes(records.substr(0, kTableBytes));
+    bytes.resize(kTableBytes, '\0');
+    RankingTable ranking;
+    for (int rank = 1; rank <= kRanks; ++rank) {
+        const std::size_t at = static_cast<std::size_t>(kRecordBytes) * (rank - 1);
+        ranking[rank].entryName = bytes.substr(at, kNameBytes);
+        ranking[rank].scoreText = bytes.substr(at + kNameBytes, kScoreBytes);
+    }
+    return ranking;
+}
 
 void loadRanking(GameState& state, Console& console) {
     closeRanking(state);
@@ -121,37 +233,55 @@ void loadRanking(GameState& state, Console& console) {
         fd = openRetrying(path, O_RDONLY);
         readable = true;
     }
-    if (fd < 0) fail(console, firstError);
-    state.rankingFd = fd;
+    if (fd < 0) {
+        // What cannot be opened at all may still be something no ranking
+        // could be kept in (a socket, a FIFO nobody may read), which is a
+        // matter of access, not of a device.
+        struct stat there {};
+        if (::stat(path.c_str(), &there) == 0 && !mayHoldRanking(there.st_mode))
+            fail(console, EACCES);
+        fail(console, firstError);
+    }
+    state.rankingFile = OwnedFile(fd);
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0) fail(console, errno);
+    if (!mayHoldRanking(opened.st_mode)) fail(console, EACCES);
+    // From here on reads and writes wait for the file as they always did.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) fail(console, errno);
     if (!readable) fail(console, EACCES);
 
+    // Read under the lock, so that another run's save is never seen half made.
+    const TableLock lock(console, fd, F_RDLCK);
+    state.rankingOnDisk = readTable(console, fd);
+    const RankingTable loaded = tableOf(state.rankingOnDisk);
     for (int rank = 1; rank <= kRanks; ++rank) {
-        std::string record(kRecordBytes, '\0');
-        readAt(console, fd, record.data(), record.size(),
-               static_cast<off_t>(kRecordBytes) * (rank - 1));
-        state.ranking[rank].entryName = record.substr(0, kNameBytes);
-        state.ranking[rank].scoreText = record.substr(kNameBytes, kScoreBytes);
+        state.ranking[rank].entryName = loaded[rank].entryName;
+        state.ranking[rank].scoreText = loaded[rank].scoreText;
     }
 }
 
 void saveRanking(GameState& state, Console& console) {
-    for (int rank = 1; rank <= kRanks; ++rank) {
-        std::string record(kRecordBytes, ' ');
-        putField(record, 0, kNameBytes, state.ranking[rank].entryName);
-        putField(record, kNameBytes, kScoreBytes, state.ranking[rank].scoreText);
-        writeAt(console, state.rankingFd, record.data(), record.size(),
-                static_cast<off_t>(kRecordBytes) * (rank - 1));
+    const int fd = state.rankingFile.get();
+    const TableLock lock(console, fd, F_WRLCK);
+    const std::string onDisk = readTable(console, fd);
+    if (onDisk != state.rankingOnDisk) {
+        // Another run saved since we last looked: its entries stay, and the
+        // game just played, which no save has written, joins them.
+        RankingTable fresh = tableOf(onDisk);
+        if (state.rankingTotalsPending)
+            mergeTotals(fresh, state);
+        else
+            carryMarkers(state.ranking, fresh);
+        state.ranking = fresh;
     }
-    // The ranking waits for Enter next, maybe for ever: make sure what is on
-    // the screen is also on the disk. Devices and some file systems cannot sync.
-    int synced;
-    do synced = ::fdatasync(state.rankingFd);
-    while (synced != 0 && errno == EINTR);
-    if (synced != 0 && errno != EINVAL && errno != EROFS) fail(console, errno);
+    const std::string bytes = recordsOf(state.ranking);
+    writeTable(console, fd, bytes);
+    sync(console, fd);
+    state.rankingOnDisk = bytes;
+    state.rankingTotalsPending = false;
 }
 
 void closeRanking(GameState& state) {
-    if (state.rankingFd < 0) return;
-    ::close(state.rankingFd);
-    state.rankingFd = -1;
+    state.rankingFile.close();
 }

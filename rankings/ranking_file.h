@@ -1,8 +1,13 @@
 #pragma once
 // The chosen ranking file: ten records of 13 bytes (a name of 10, a score of
-// 3), no header. It is opened once when the players choose it, stays open for
-// the whole run, is rewritten in place every time the ranking is shown, and is
-// closed on the way out. Any failure ends the program through fatalError.
+// 3), no header. It is opened once when the players choose it and stays open
+// for the whole run; every time the ranking is shown it is read again and
+// written in place, so that several runs of the game can share one file
+// without losing each other's entries. Any failure ends the program through
+// fatalError.
+
+#include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "game/state.h"
@@ -10,15 +15,30 @@
 inline constexpr int kNameBytes = 10;
 inline constexpr int kScoreBytes = 3;
 inline constexpr int kRecordBytes = kNameBytes + kScoreBytes;
+inline constexpr int kTableBytes = kRecordBytes * kRanks;
+
+// How long a run waits for another run to finish with the file. A save holds
+// it for milliseconds; a lock held longer than this belongs to a run that is
+// stuck, or to another program, and is reported as such.
+inline constexpr double kLockPatienceSeconds = 5;
 
 // Opens (creating it empty if missing) state.rankingDirectory /
 // state.rankingFileName and reads ranks 1-10 from records 1-10; bytes past the
-// end of the file read as zero bytes. Markers are left as they are.
+// end of the file read as zero bytes. Markers are left as they are. Anything
+// but a regular file or a character device in the file's place is refused.
 void loadRanking(GameState& state, Console& console);
 
-// Writes ranks 1-10 as records 1-10 in place, one record at a time in rank
-// order, so a failure leaves the records before it new and the rest as they were.
+// Writes ranks 1-10 as records 1-10 in place, in one write. If another run
+// saved since this one last read or wrote the file, its table is taken
+// instead: the totals of a game that no save has written yet are merged into
+// it, and without such a game it is kept as it is. Either way `state.ranking`
+// is then what the file holds. A write cut short leaves the bytes before the
+// cut new and the rest as they were.
 void saveRanking(GameState& state, Console& console);
 
 // Closes the file without writing anything; harmless when it is not open.
 void closeRanking(GameState& state);
+
+// The 130 bytes that hold a table, and the table that 130 bytes hold.
+std::string recordsOf(const RankingTable& ranking);
+RankingTable tableOf(std::string_view records);

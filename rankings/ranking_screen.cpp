@@ -23,6 +23,12 @@ constexpr int kFrameColumn = 25;
 }  // namespace
 
 void showRankingScreen(GameState& state, Console& console) {
+    // Saved before it is drawn: the save may find that another run has
+    // changed the table meanwhile, and the table shown is the one on disk.
+    // Nothing is on the screen before the wait for Enter below, so players
+    // who switch the computer off at the prompt keep what they see.
+    saveRanking(state, console);
+
     console.setCursorVisible(false);
     console.setColor(10, 0);
     console.clearScreen();
@@ -56,10 +62,6 @@ void showRankingScreen(GameState& state, Console& console) {
         console.locate(2 * k + 3, 47);
         console.print(entry.scoreText);
     }
-
-    // Saved while the table is on the screen, before we wait: players who
-    // switch the computer off at the prompt keep what they see.
-    saveRanking(state, console);
 
     console.locate(25, 33);
     console.setColor(2);

@@ -1,6 +1,6 @@
 #pragma once
-// The ten best in a framed table. Showing it also writes it to the ranking
-// file; only Enter leaves it.
+// The ten best in a framed table. Showing it also brings it together with the
+// ranking file, which other runs may share, and writes it; only Enter leaves it.
 
 #include "console/console.h"
 #include "game/state.h"
@@ -9,5 +9,5 @@
 inline constexpr int kEntryColour = 11;
 inline constexpr int kNewEntryColour = 14;
 
-// Draws the table, saves it, waits for Enter and clears the screen.
+// Saves the table, draws it as saved, waits for Enter and clears the screen.
 void showRankingScreen(GameState& state, Console& console);

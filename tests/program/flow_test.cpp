@@ -194,14 +194,14 @@ TEST(ProgramEnd, EndOnTheStartScreenClosesTheFileUntouchedAndLeavesABlackScreen)
     const std::string before = "ANNA      120BRUNO      95" + std::string(7, '\0') + "coda";
     writeBytes(driver.rankingPath("SCHIAPPE.YAT"), before);
     reachStartScreen(driver);
-    ASSERT_GE(driver.state().rankingFd, 0);
+    ASSERT_TRUE(driver.state().rankingFile.isOpen());
     driver.press(keys::end);
 
     ASSERT_TRUE(driver.finished());
     ASSERT_TRUE(driver.exit().has_value());
     EXPECT_EQ(driver.exit()->kind, ProgramExit::Kind::orderly);
     EXPECT_EQ(driver.exit()->status, 0);
-    EXPECT_EQ(driver.state().rankingFd, -1);
+    EXPECT_FALSE(driver.state().rankingFile.isOpen());
     EXPECT_EQ(readBytes(driver.rankingPath("SCHIAPPE.YAT")), before);
     for (int row = 1; row <= kRows; ++row)
         for (int column = 1; column <= kColumns; ++column) {
@@ -258,7 +258,7 @@ TEST(ProgramEnd, ATerminalThatFailsClosesTheFileAndEndsAsAnInternalError) {
     bool failing = false;
     failTheTerminalWhen(driver, failing, std::runtime_error("lettura dal terminale: EIO"));
     reachStartScreen(driver);
-    ASSERT_GE(driver.state().rankingFd, 0);
+    ASSERT_TRUE(driver.state().rankingFile.isOpen());
     failing = true;
     driver.type("1");  // the ranking screen, which waits for Enter
 
@@ -267,7 +267,7 @@ TEST(ProgramEnd, ATerminalThatFailsClosesTheFileAndEndsAsAnInternalError) {
     EXPECT_EQ(driver.exit()->kind, ProgramExit::Kind::fatal);
     EXPECT_EQ(driver.exit()->status, 1);
     EXPECT_EQ(driver.exit()->message, "poker: errore interno: lettura dal terminale: EIO");
-    EXPECT_EQ(driver.state().rankingFd, -1);
+    EXPECT_FALSE(driver.state().rankingFile.isOpen());
     EXPECT_EQ(driver.text(1, 25, 30), " C  L  A  S  S  I  F  I  C  A ");  // left as it was
 }
 
@@ -278,7 +278,7 @@ TEST(ProgramEnd, WhatIsNoneOfOursGoesOnUpOnceTheFileIsClosed) {
     reachStartScreen(driver);
     failing = true;
     EXPECT_THROW(driver.type("1"), int);
-    EXPECT_EQ(driver.state().rankingFd, -1);
+    EXPECT_FALSE(driver.state().rankingFile.isOpen());
 }
 
 TEST(ProgramLoop, ComingBackToTheStartScreenDoesNotDeepenTheStack) {

@@ -6,7 +6,9 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include <iterator>
 
 #include "program/flow.h"
+#include "rankings/merge.h"
 #include "support/program_driver.h"
 #include "support/scripted_backend.h"
 
@@ -308,6 +311,22 @@ TEST(RankingFile, FailuresEndTheProgramWithTheirMessageAndLoseNothing) {
                                     fs::perms::others_exec);
          },
          kAccess, [](const fs::path& d) { EXPECT_FALSE(fs::exists(d / "SCHIAPPE.YAT")); }},
+        {"a FIFO in the file's place",
+         [](const fs::path& d) { ASSERT_EQ(mkfifo((d / "SCHIAPPE.YAT").c_str(), 0666), 0); },
+         kAccess, [](const fs::path& d) { EXPECT_TRUE(fs::is_fifo(d / "SCHIAPPE.YAT")); }},
+        {"a socket in the file's place",
+         [](const fs::path& d) {
+             const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             const std::string path = (d / "SCHIAPPE.YAT").string();
+             ASSERT_LT(path.size(), sizeof address.sun_path);
+             path.copy(address.sun_path, path.size());
+             ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+             close(s);
+             fs::permissions(d / "SCHIAPPE.YAT", fs::perms::all);
+         },
+         kAccess, [](const fs::path& d) { EXPECT_TRUE(fs::is_socket(d / "SCHIAPPE.YAT")); }},
         {"a full disk",
          [](const fs::path& d) { fs::create_symlink("/dev/full", d / "SCHIAPPE.YAT"); },
          "Disco pieno", [](const fs::path& d) { EXPECT_TRUE(fs::is_symlink(d / "SCHIAPPE.YAT")); }},
@@ -346,4 +365,117 @@ TEST(RankingFile, ASaveThatFailsLeavesTheRecordsBeforeItNewAndTheRestAsTheyWere)
     const std::string after = readBytes(directory.path / "SCHIAPPE.YAT");
     EXPECT_EQ(after.substr(0, 39), "NUOVO       1NUOVO       1NUOVO       1");
     EXPECT_EQ(after.substr(39), before.substr(39));
+}
+
+namespace {
+
+// One run of the game in this process: its own console, state and open file.
+struct GameRun {
+    ScriptedBackend backend;
+    Console console{backend};
+    GameState state;
+    GameRun(const fs::path& directory, const std::string& fileName) {
+        state.rankingDirectory = directory;
+        state.rankingFileName = fileName;
+        loadRanking(state, console);
+    }
+    // A game of one player ends: its total joins this run's table.
+    void finishGame(const std::string& name, int total) {
+        state.playerCount = 1;
+        state.playerNames[1] = name;
+        state.partialTotal[1] = total;
+        mergeIntoRanking(state);
+    }
+    // Each rank as "NAME score", "*" after it for an entry of this run's last game.
+    std::vector<std::string> shown() const {
+        std::vector<std::string> out;
+        for (const RankingEntry& entry : state.ranking) {
+            std::string name = entry.entryName;
+            name.erase(name.find_last_not_of(' ') + 1);
+            out.push_back(name + " " + entry.scoreText + (entry.marker.empty() ? "" : "*"));
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(RankingFile, RunsSharingTheFileKeepEachOthersEntriesAndMergeEachGameOnce) {
+    TemporaryDirectory scratch;
+    const fs::path file = scratch / "CHAMPION.YAT";
+    writeBytes(file, kTenRecords + kTrailer);
+    GameRun early(scratch.path(), "CHAMPION.YAT");
+    GameRun late(scratch.path(), "CHAMPION.YAT");
+
+    late.finishGame("BRUNO", 300);
+    saveRanking(late.state, late.console);
+    // The early run's table is stale: its save takes the file's and adds its own game.
+    early.finishGame("ALDO", 245);
+    saveRanking(early.state, early.console);
+    const std::vector<std::string> both = {
+        "ANNA 380", "BRUNO 300", "BEPPE 245",  "ALDO 245*",  "CARLA 201",
+        "DINO 199", "ELENA 150", "FRANCO 120", "GIULIA  99", "ZZZZZZZZZZ  45",
+    };
+    EXPECT_EQ(early.shown(), both);
+    const std::string saved = readBytes(file);
+    EXPECT_EQ(saved.substr(0, 130), recordsOf(early.state.ranking));
+    EXPECT_EQ(saved.substr(130), kTrailer);
+
+    // Showing it again merges nothing again.
+    saveRanking(early.state, early.console);
+    EXPECT_EQ(early.shown(), both);
+    EXPECT_EQ(readBytes(file), saved);
+
+    // A look without a game shows and keeps what is on disk; the late run's
+    // own entry keeps its mark, the other run's entries have none.
+    saveRanking(late.state, late.console);
+    std::vector<std::string> lateSees = both;
+    lateSees[1] = "BRUNO 300*";
+    lateSees[3] = "ALDO 245";
+    EXPECT_EQ(late.shown(), lateSees);
+    EXPECT_EQ(readBytes(file), saved);
+}
+
+TEST(RankingFile, ALockHeldLongerThanARunWaitsIsReportedAndNothingIsWritten) {
+    TemporaryDirectory scratch;
+    const fs::path file = scratch / "SCHIAPPE.YAT";
+    writeBytes(file, kTenRecords + kTrailer);
+    GameRun run(scratch.path(), "SCHIAPPE.YAT");
+    run.finishGame("NUOVO", 300);
+
+    // Another program holds a lock, first on bytes the game never uses, then
+    // on the table's.
+    const int other = ::open(file.c_str(), O_RDWR);
+    ASSERT_GE(other, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 130;
+    lock.l_len = 0;
+    ASSERT_EQ(fcntl(other, F_OFD_SETLK, &lock), 0);
+    saveRanking(run.state, run.console);
+    EXPECT_EQ(readBytes(file).substr(0, 130), recordsOf(run.state.ranking));
+    const std::string saved = readBytes(file);
+
+    lock.l_start = 120;
+    lock.l_len = 1;
+    ASSERT_EQ(fcntl(other, F_OFD_SETLK, &lock), 0);
+    for (const bool loading : {false, true}) {
+        SCOPED_TRACE(loading ? "load" : "save");
+        const double before = run.backend.now();
+        try {
+            if (loading)
+                loadRanking(run.state, run.console);
+            else
+                saveRanking(run.state, run.console);
+            ADD_FAILURE() << "the lock went unnoticed";
+        } catch (const ProgramExit& exit) {
+            EXPECT_EQ(exit.kind, ProgramExit::Kind::fatal);
+            EXPECT_EQ(exit.message, "Permesso negato");
+        }
+        EXPECT_GE(run.backend.now() - before, kLockPatienceSeconds) << "it waited first";
+        EXPECT_LT(run.backend.now() - before, kLockPatienceSeconds + 1);
+        EXPECT_EQ(readBytes(file), saved);
+    }
+    ::close(other);
 }

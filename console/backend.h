@@ -13,7 +13,7 @@
 struct Input {
     std::vector<std::string> keys;  // key texts: one character, or code 0 + scan code
     bool interrupted = false;       // Ctrl+C, our Ctrl+Break
-    int terminatingSignal = 0;      // SIGTERM, SIGHUP, SIGQUIT: stop now
+    int terminatingSignal = 0;      // SIGTERM, SIGHUP, any signal that ends a process: stop now
 };
 
 struct ClockTime {
@@ -40,7 +40,9 @@ class Backend {
     virtual void startTune(const std::vector<Note>& notes) = 0;
     virtual double tuneSecondsLeft() = 0;
     virtual void stopTune() = 0;
-    // Chance: re-seeds the sequence, and draws its next number in [0, 1).
-    virtual void seedRandom(float seed) = 0;
+    // Chance: a seed nobody can foresee, from the system's own randomness (a
+    // whole number below 2^32); re-seeding the sequence; its next number in [0, 1).
+    virtual double unforeseeableSeed() = 0;
+    virtual void seedRandom(double seed) = 0;
     virtual float random() = 0;
 };

@@ -252,7 +252,11 @@ std::string Console::timeText() {
     return buffer;
 }
 
-void Console::seedRandom(float seed) {
+double Console::unforeseeableSeed() {
+    return backend_.unforeseeableSeed();
+}
+
+void Console::seedRandom(double seed) {
     backend_.seedRandom(seed);
 }
 

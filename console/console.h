@@ -53,7 +53,9 @@ class Console {
     // Returns when the last note has been heard; keys typed meanwhile stay queued.
     void playTune(const std::vector<Note>& notes);
     std::string timeText();
-    void seedRandom(float seed);
+    // A whole number below 2^32 from the system's randomness, to seed with.
+    double unforeseeableSeed();
+    void seedRandom(double seed);
     float random();
 
     [[noreturn]] void fatalError(std::string_view message);

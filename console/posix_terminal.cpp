@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/random.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -362,4 +363,21 @@ void PosixTerminal::beep() {
 
 void PosixTerminal::startTune(const std::vector<Note>& notes) {
     audio_.start(squareWave(noteSpans(notes)));
+}
+
+double PosixTerminal::unforeseeableSeed() {
+    std::uint32_t bits = 0;
+    ssize_t got;
+    do got = getrandom(&bits, sizeof bits, 0);
+    while (got < 0 && errno == EINTR);
+    if (got != static_cast<ssize_t>(sizeof bits)) {
+        // A kernel too old for getrandom: the clock's nanoseconds and our
+        // process number still make two runs of the same second differ.
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        bits = static_cast<std::uint32_t>(now.tv_nsec) ^
+               (static_cast<std::uint32_t>(now.tv_sec) << 11) ^
+               (static_cast<std::uint32_t>(getpid()) << 20);
+    }
+    return static_cast<double>(bits);
 }

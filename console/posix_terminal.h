@@ -52,7 +52,8 @@ class PosixTerminal : public Backend {
     void startTune(const std::vector<Note>& notes) override;
     double tuneSecondsLeft() override { return audio_.secondsLeft(); }
     void stopTune() override { audio_.stop(); }
-    void seedRandom(float seed) override { chance_.seed(seed); }
+    double unforeseeableSeed() override;
+    void seedRandom(double seed) override { chance_.seed(seed); }
     float random() override { return chance_.next(); }
 
   private:

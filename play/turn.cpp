@@ -101,7 +101,10 @@ bool askCategory(GameState& state, Console& console) {
 }  // namespace
 
 void beginTurns(GameState& state, Console& console) {
-    console.seedRandom(valueOf(console.timeText().substr(6, 2)));
+    // From the system's randomness, not the clock: seeded with the seconds,
+    // every game of the same second would throw the same dice, and sixty
+    // sequences are few enough to learn.
+    console.seedRandom(console.unforeseeableSeed());
     state.currentPlayer = 1;
     showOpenCategories(state, console, 1);
     state.turnsPlayed = 0;

@@ -59,7 +59,14 @@ class ScriptedBackend : public Backend {
     void injectRandom(const std::deque<float>& values) {
         injected_.insert(injected_.end(), values.begin(), values.end());
     }
-    void seedRandom(float seed) override { chance_.seed(seed); }
+    // The seeds the game asks for, in turn; seeds given to seedRandom, in order.
+    double unforeseeableSeed() override { return nextSeed++; }
+    void seedRandom(double seed) override {
+        seeds_.push_back(seed);
+        chance_.seed(seed);
+    }
+    double nextSeed = 1;
+    const std::vector<double>& seeds() const { return seeds_; }
     float random() override;
     void startTune(const std::vector<Note>& notes) override;
     double tuneSecondsLeft() override;
@@ -83,4 +90,5 @@ class ScriptedBackend : public Backend {
     Screen shown_;
     Chance chance_;
     std::deque<float> injected_;
+    std::vector<double> seeds_;
 };

@@ -51,6 +51,26 @@ bool gInstanceExists = false;
 
 // The signals the loop handles, by way of the pipe.
 constexpr int kLoopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+// Every other signal whose default action ends the process. Nobody means
+// them for us (timers we never set, a CPU limit, a user's kill), but each
+// would otherwise leave the terminal raw: they take the way of SIGTERM, and
+// the program ends by them once the terminal is handed back.
+constexpr int kOtherEndingSignals[] = {
+    SIGUSR1,   SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGTRAP, SIGSYS, SIGPIPE, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+// The real-time signals end the process too; their numbers are known only
+// when the program runs.
+template <typename Action>
+void forEachEndingSignal(Action action) {
+    for (int signal : kOtherEndingSignals) action(signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) action(signal);
+}
 // The signals that end the program at once: the terminal is put back, then
 // the signal is raised again with its default action, so a core dump and the
 // exit status tell what happened.
@@ -59,7 +79,9 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
 // launcher without job control): they stay ignored.
 bool respectsIgnore(int signal) {
     return signal == SIGINT || signal == SIGQUIT || signal == SIGHUP || signal == SIGTERM ||
-           signal == SIGTSTP;
+           signal == SIGTSTP || (signal >= SIGRTMIN && signal <= SIGRTMAX) ||
+           std::find(std::begin(kOtherEndingSignals), std::end(kOtherEndingSignals), signal) !=
+               std::end(kOtherEndingSignals);
 }
 
 struct sigaction gPreviousActions[NSIG];
@@ -167,7 +189,12 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd, AudioSink& audio, Termin
     }
 
     for (int signal : kLoopSignals) install(signal, onLoopSignal, SA_RESTART);
+    forEachEndingSignal([](int signal) { install(signal, onLoopSignal, SA_RESTART); });
     for (int signal : kCrashSignals) install(signal, onCrashSignal, SA_RESETHAND);
+    // A write past the file-size limit fails with EFBIG, which the ranking
+    // file reports like a full disk, instead of ending the program.
+    sigaction(SIGXFSZ, nullptr, &gPreviousActions[SIGXFSZ]);
+    signal(SIGXFSZ, SIG_IGN);
     active_ = true;
     enterModes();
     repaint();
@@ -181,7 +208,9 @@ void PosixTerminal::restore() {
     if (!active_) return;
     leaveModes();
     for (int signal : kLoopSignals) sigaction(signal, &gPreviousActions[signal], nullptr);
+    forEachEndingSignal([](int signal) { sigaction(signal, &gPreviousActions[signal], nullptr); });
     for (int signal : kCrashSignals) sigaction(signal, &gPreviousActions[signal], nullptr);
+    sigaction(SIGXFSZ, &gPreviousActions[SIGXFSZ], nullptr);
     close(gSignalPipe[0]);
     close(gSignalPipe[1]);
     gSignalPipe[0] = gSignalPipe[1] = -1;

@@ -192,6 +192,21 @@ TEST(Program, EveryWayOutHandsTheTerminalBack) {
         {"SIGHUP", nullptr, SIGHUP, -1, SIGHUP, nullptr},
         {"a crash", nullptr, SIGSEGV, -1, SIGSEGV, nullptr},
         {"an abort", nullptr, SIGABRT, -1, SIGABRT, nullptr},
+        // Every other signal whose default action ends a process.
+        {"SIGUSR1", nullptr, SIGUSR1, -1, SIGUSR1, nullptr},
+        {"SIGUSR2", nullptr, SIGUSR2, -1, SIGUSR2, nullptr},
+        {"SIGALRM", nullptr, SIGALRM, -1, SIGALRM, nullptr},
+        {"SIGXCPU, as ulimit -t sends it", nullptr, SIGXCPU, -1, SIGXCPU, nullptr},
+        {"SIGVTALRM", nullptr, SIGVTALRM, -1, SIGVTALRM, nullptr},
+        {"SIGPROF", nullptr, SIGPROF, -1, SIGPROF, nullptr},
+        {"SIGTRAP", nullptr, SIGTRAP, -1, SIGTRAP, nullptr},
+        {"SIGSYS", nullptr, SIGSYS, -1, SIGSYS, nullptr},
+        {"SIGPIPE", nullptr, SIGPIPE, -1, SIGPIPE, nullptr},
+        {"SIGIO", nullptr, SIGIO, -1, SIGIO, nullptr},
+        {"SIGPWR", nullptr, SIGPWR, -1, SIGPWR, nullptr},
+        {"SIGSTKFLT", nullptr, SIGSTKFLT, -1, SIGSTKFLT, nullptr},
+        {"the first real-time signal", nullptr, SIGRTMIN, -1, SIGRTMIN, nullptr},
+        {"the last real-time signal", nullptr, SIGRTMAX, -1, SIGRTMAX, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

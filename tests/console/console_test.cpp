@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "console/chance.h"
 #include "support/console_driver.h"
 #include "support/scripted_backend.h"
 
@@ -113,6 +116,27 @@ TEST_F(ConsoleFixture, RandomIsInTheUnitIntervalAndRepeatsForASeed) {
     for (float r : first) ASSERT_EQ(console.random(), r);
     backend.injectRandom({0.25f});
     EXPECT_EQ(console.random(), 0.25f);
+}
+
+TEST(Chance, EveryThirtyTwoBitSeedIsASequenceOfItsOwn) {
+    // Neighbours a float could not tell apart, and the ends of the range.
+    const double seeds[] = {0, 1, 16777216, 16777217, 4294967294, 4294967295};
+    std::vector<std::vector<float>> sequences;
+    for (double seed : seeds) {
+        Chance chance;
+        chance.seed(seed);
+        std::vector<float> drawn;
+        for (int i = 0; i < 8; ++i) drawn.push_back(chance.next());
+        for (const auto& other : sequences) EXPECT_NE(drawn, other) << "seed " << seed;
+        sequences.push_back(drawn);
+    }
+    // Numbers that are no such seed still seed something, and always the same.
+    for (double odd : {-1.0, 4294967296.5, 1e300, std::nan("")}) {
+        Chance a, b;
+        a.seed(odd);
+        b.seed(odd);
+        EXPECT_EQ(a.next(), b.next()) << odd;
+    }
 }
 
 TEST_F(ConsoleFixture, TimeTextFollowsTheClock) {

@@ -59,6 +59,14 @@ TEST(ThrowDie, DrawsAgainOnZeroAndMapsSevenths) {
     }
 }
 
+TEST(BeginTurns, SeedsTheDiceOnceWithTheSystemsSeedAsItCame) {
+    Driver d(oneTurn(1));
+    d.backend().nextSeed = 4294967295.0;  // the largest: no bit of it may be lost
+    d.nextDice({1, 2, 3, 4, 6});
+    d.start();
+    EXPECT_EQ(d.backend().seeds(), std::vector<double>{4294967295.0});
+}
+
 TEST(ShowDice, EachDieIsOnScreenBeforeTheNextIsDrawn) {
     ScriptedBackend backend;
     Console console{backend};

@@ -1,6 +1,7 @@
 #include "support/program_run.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -8,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -50,19 +52,48 @@ const char* pokerBinary() {
 pid_t startOnPty(const Pty& pty, const std::string& binary,
                  const std::vector<std::string>& arguments, const std::filesystem::path& directory,
                  const std::vector<std::string>& environment, int errors) {
+    ProgramOptions options;
+    options.environment = environment;
+    options.errors = errors;
+    return startOnPty(pty, binary, arguments, directory, options);
+}
+
+pid_t startOnPty(const Pty& pty, const std::string& binary,
+                 const std::vector<std::string>& arguments, const std::filesystem::path& directory,
+                 const ProgramOptions& options) {
     const std::string where = directory.string();
     std::vector<char*> argv = argumentVector(binary, arguments);
-    const std::vector<std::string> entries = environmentWith(environment);
+    const std::vector<std::string> entries = environmentWith(options.environment);
     std::vector<char*> envp;
     for (const std::string& e : entries) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
+    const int terminal = pty.slave();
+    const int errors = options.errors;
+
     const pid_t pid = fork();
     if (pid == 0) {  // only async-signal-safe calls from here to exec
         setsid();
-        ioctl(pty.slave(), TIOCSCTTY, 0);
-        for (int fd = 0; fd <= 2; ++fd) dup2(fd == 2 && errors >= 0 ? errors : pty.slave(), fd);
+        ioctl(terminal, TIOCSCTTY, 0);
+        for (int fd = 0; fd <= 2; ++fd) dup2(fd == 2 && errors >= 0 ? errors : terminal, fd);
         rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
+        // Whatever the test process set aside, the program meets every
+        // signal as a shell would leave it.
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        for (int s = 1; s < NSIG; ++s) sigaction(s, &byDefault, nullptr);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (options.fileSizeLimit) {
+            const rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+        }
+        if (options.user) {
+            const auto group = static_cast<gid_t>(*options.user);
+            if (setgroups(0, nullptr) != 0 || setgid(group) != 0 || setuid(*options.user) != 0)
+                _exit(126);
+        }
         if (chdir(where.c_str()) != 0) _exit(127);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
@@ -70,7 +101,33 @@ pid_t startOnPty(const Pty& pty, const std::string& binary,
     return pid;
 }
 
-int waitForEnd(pid_t pid, std::chrono::seconds patience) {
+PtyRun::PtyRun(const std::string& binary, const std::filesystem::path& directory,
+               const ProgramOptions& options)
+    : before_(modesOf(pty_.slave())) {
+    pid_ = startOnPty(pty_, binary, {}, directory, options);
+}
+
+PtyRun::~PtyRun() {
+    if (pid_ > 0 && !ended_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+bool PtyRun::exitsWith(int status) {
+    const int ended = waitForEnd(pid_);
+    ended_ = true;  // or killed by now
+    return ended != -1 && WIFEXITED(ended) && WEXITSTATUS(ended) == status;
+}
+
+bool PtyRun::handedBack() {
+    return ended_ && sameModes(before_, modesOf(pty_.slave())) &&
+           pty_.waitUntil([](const Emulator& e) {
+               return !e.altScreen() && e.cursorVisible() && e.penIsDefault();
+           });
+}
+
+int waitForEnd(pid_t pid, std::chrono::milliseconds patience) {
     const auto deadline = std::chrono::steady_clock::now() + patience;
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {

@@ -2,11 +2,16 @@
 // Runs the real program as a player's shell would: on a pseudo-terminal as
 // its controlling terminal, or with files and pipes instead of a terminal.
 
+#include <sys/resource.h>
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/pseudo_terminal.h"
@@ -24,8 +29,52 @@ pid_t startOnPty(const Pty& pty, const std::string& binary,
                  const std::vector<std::string>& arguments, const std::filesystem::path& directory,
                  const std::vector<std::string>& environment = {}, int errors = -1);
 
+// How a run differs from one the test process itself would start.
+struct ProgramOptions {
+    std::optional<uid_t> user;             // run as this user (root opens what it likes)
+    std::optional<rlim_t> fileSizeLimit;   // in bytes, as ulimit -f sets it in blocks
+    std::vector<std::string> environment;  // as for startOnPty above
+    int errors = -1;                       // where standard error goes, as above
+};
+pid_t startOnPty(const Pty& pty, const std::string& binary,
+                 const std::vector<std::string>& arguments, const std::filesystem::path& directory,
+                 const ProgramOptions& options);
+
+// One run of the program on an 80x25 terminal of its own, started as
+// startOnPty starts it. A run still going when the test leaves is killed.
+class PtyRun {
+  public:
+    PtyRun(const std::string& binary, const std::filesystem::path& directory,
+           const ProgramOptions& options = {});
+    ~PtyRun();
+    PtyRun(const PtyRun&) = delete;
+    PtyRun& operator=(const PtyRun&) = delete;
+
+    pid_t pid() const { return pid_; }
+    const Emulator& screen() { return pty_.emulator(); }
+    void type(std::string_view bytes) { pty_.type(bytes); }
+    bool waitUntil(const std::function<bool(const Emulator&)>& shows,
+                   std::chrono::milliseconds patience = kPatience) {
+        return pty_.waitUntil(shows, patience);
+    }
+    bool says(std::u32string_view text) {
+        return waitUntil([text](const Emulator& e) { return e.anyRowContains(text); });
+    }
+    // Whether it ended with this exit status (waiting for it, up to the patience).
+    bool exitsWith(int status);
+    // Once it ended: the terminal's modes are as they were before the run,
+    // and the shell's screen, the cursor and the default colours are back.
+    bool handedBack();
+
+  private:
+    Pty pty_{25, 80};
+    termios before_{};
+    pid_t pid_ = -1;
+    bool ended_ = false;
+};
+
 // The status of the ended child, or -1 if it never ended (then it is killed).
-int waitForEnd(pid_t pid, std::chrono::seconds patience = kPatience);
+int waitForEnd(pid_t pid, std::chrono::milliseconds patience = kPatience);
 
 struct Finished {
     int status = -1;  // as waitpid gives it, or -1 if it never ended

@@ -1,5 +1,6 @@
 #include "support/pseudo_terminal.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -18,6 +19,9 @@ Pty::Pty(int rows, int columns, bool utf8) : emulator_(rows, columns, utf8) {
     winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
         throw std::runtime_error("openpty");
+    // The programs other tests start must not hold this terminal open.
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    fcntl(slave_, F_SETFD, FD_CLOEXEC);
     reader_ = std::thread([this] { drain(); });
 }
 
@@ -39,7 +43,7 @@ void Pty::resize(int rows, int columns) {
 }
 
 bool Pty::waitUntil(const std::function<bool(const Emulator&)>& shows,
-                    std::chrono::seconds patience) {
+                    std::chrono::milliseconds patience) {
     const auto deadline = std::chrono::steady_clock::now() + patience;
     std::unique_lock lock(mutex_);
     for (;;) {

@@ -39,7 +39,7 @@ class Pty {
     // Feeds what has arrived to the emulator until `shows` holds, or the
     // patience runs out.
     bool waitUntil(const std::function<bool(const Emulator&)>& shows,
-                   std::chrono::seconds patience = kPatience);
+                   std::chrono::milliseconds patience = kPatience);
     // Types `bytes` until `shows` holds. A program that shows a prompt and
     // then takes what was typed before it as not meant for it may, on a busy
     // machine, take a key typed at the prompt's sight for such a one.

@@ -1,0 +1,336 @@
+// The real program, many runs of it on pseudo-terminals, over one ranking
+// file: what players sharing a game directory live, and what an unlucky or
+// hostile one may put in the file's place.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rankings/merge.h"
+#include "rankings/ranking_file.h"
+#include "support/game_on_pty.h"
+#include "support/temporary_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string record(std::string name, int score) {
+    name.resize(kNameBytes, ' ');
+    std::string digits = std::to_string(score);
+    return name + std::string(kScoreBytes - digits.size(), ' ') + digits;
+}
+
+int scoreOf(const std::string& record) {
+    const std::string field = record.substr(kNameBytes, kScoreBytes);
+    return field.find_first_not_of(' ') == std::string::npos ? 0 : std::stoi(field);
+}
+
+// Ten entries of older runs, then bytes that are none of ours.
+struct OldTable {
+    std::vector<std::pair<std::string, int>> entries;
+    std::string tail = "e poi altro";
+    std::string bytes() const {
+        std::string out;
+        for (const auto& [name, score] : entries) out += record(name, score);
+        return out + tail;
+    }
+};
+
+// A table that the games of these tests share the places of: a game scoring
+// categories 1 to 13 in order ends with some 30 to 70 points.
+const OldTable kOldTable{{{"ANNA", 90},
+                          {"BEPPE", 70},
+                          {"CARLA", 60},
+                          {"DINO", 55},
+                          {"ELENA", 50},
+                          {"FRANCO", 45},
+                          {"GIULIA", 40},
+                          {"ITALO", 35},
+                          {"LUCA", 30},
+                          {"MARIA", 25}}};
+
+// The file's table as the ranking screen shows it: zero bytes are blanks.
+std::string asShown(std::string records) {
+    std::replace(records.begin(), records.end(), '\0', ' ');
+    return records;
+}
+
+std::string shownTable(const Emulator& e) {
+    std::string out;
+    for (int rank = 1; rank <= kRanks; ++rank) out += shownRecord(e, rank);
+    return out;
+}
+
+// The table that `total` under `name` makes of `records` by the merge rule.
+std::string mergedRecords(const std::string& records, const std::string& name, int total) {
+    GameState game;
+    game.playerCount = 1;
+    game.playerNames[1] = name;
+    game.partialTotal[1] = total;
+    RankingTable table = tableOf(records);
+    mergeTotals(table, game);
+    return recordsOf(table);
+}
+
+const char kEndKey[] = "\x1b[F";
+
+// Plays a whole game in each run at once, up to the end-of-game prompt, and
+// returns the totals.
+std::vector<int> playUpToTheEnd(const std::vector<PtyRun*>& runs,
+                                const std::vector<std::string>& names, char ranking = '1') {
+    for (std::size_t i = 0; i < runs.size(); ++i) runs[i]->type(oneGameKeys(ranking, names[i]));
+    std::vector<int> totals;
+    for (PtyRun* run : runs) {
+        if (!run->waitUntil(showsEndOfGame, milliseconds(60'000))) return {};
+        totals.push_back(finalTotal(run->screen()));
+    }
+    return totals;
+}
+
+}  // namespace
+
+TEST(SharedRankingFile, TwentyRunsEndingTheirGamesAtOnceEachKeepTheirPlace) {
+    const char* binary = pokerBinary();
+    if (!binary) GTEST_SKIP() << "POKER_BINARY is not set";
+    TemporaryDirectory directory;
+    const fs::path file = directory / "SCHIAPPE.YAT";
+    writeBytes(file, kOldTable.bytes());
+
+    constexpr int kGames = 20;
+    std::vector<std::unique_ptr<PtyRun>> games;
+    std::vector<PtyRun*> all;
+    std::vector<std::string> names;
+    for (int i = 1; i <= kGames; ++i) {
+        games.push_back(std::make_unique<PtyRun>(binary, directory.path()));
+        all.push_back(games.back().get());
+        names.push_back("GIOCO" + std::to_string(100 + i).substr(1));
+    }
+    // It read the file before any of the games were saved, and looks at it
+    // only after them.
+    PtyRun viewer(binary, directory.path());
+    all.push_back(&viewer);
+    ASSERT_TRUE(skipOpenings(all));
+    viewer.type("1\r");
+    ASSERT_TRUE(viewer.waitUntil(showsStartScreen));
+
+    all.pop_back();
+    const std::vector<int> totals = playUpToTheEnd(all, names);
+    ASSERT_EQ(totals.size(), std::size_t{kGames});
+    for (PtyRun* game : all) game->type("\r");  // every game ends at about the same moment
+    for (PtyRun* game : all) ASSERT_TRUE(game->waitUntil(showsRanking));
+    viewer.type("1");
+    ASSERT_TRUE(viewer.waitUntil(showsRanking));
+
+    // Every total that belongs in the ten best is there, in order; equal
+    // scores keep the older entries above the newer.
+    struct Candidate {
+        std::string record;
+        bool old;
+    };
+    std::vector<Candidate> candidates;
+    for (const auto& [name, score] : kOldTable.entries)
+        candidates.push_back({record(name, score), true});
+    for (int i = 0; i < kGames; ++i) candidates.push_back({record(names[i], totals[i]), false});
+    std::stable_sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
+        return scoreOf(a.record) > scoreOf(b.record);
+    });
+
+    const std::string bytes = readBytes(file);
+    ASSERT_EQ(bytes.size(), kOldTable.bytes().size());
+    EXPECT_EQ(bytes.substr(kTableBytes), kOldTable.tail);
+    const int tenth = scoreOf(candidates[kRanks - 1].record);
+    std::vector<std::string> inFile;
+    bool previousWasOld = false;
+    for (int rank = 1; rank <= kRanks; ++rank) {
+        const std::string entry = bytes.substr(kRecordBytes * (rank - 1), kRecordBytes);
+        SCOPED_TRACE("rank " + std::to_string(rank) + ": " + entry);
+        EXPECT_EQ(scoreOf(entry), scoreOf(candidates[rank - 1].record));
+        const auto known = std::find_if(candidates.begin(), candidates.end(),
+                                        [&](const Candidate& c) { return c.record == entry; });
+        ASSERT_NE(known, candidates.end()) << "an entry nobody made";
+        // Older entries win ties: none stands below a newer one of its score.
+        if (rank > 1 && known->old && scoreOf(inFile.back()) == scoreOf(entry)) {
+            EXPECT_TRUE(previousWasOld) << "a newer entry above an older one of the same score";
+        }
+        previousWasOld = known->old;
+        EXPECT_EQ(std::count(inFile.begin(), inFile.end(), entry), 0) << "twice";
+        inFile.push_back(entry);
+    }
+    for (const Candidate& c : candidates)
+        if (scoreOf(c.record) > tenth) {
+            EXPECT_NE(std::find(inFile.begin(), inFile.end(), c.record), inFile.end())
+                << c.record << " was lost";
+        }
+
+    // The last game to save shows what the file holds, and so does the run
+    // that only looked, stale as its own copy was.
+    const std::string table = asShown(bytes.substr(0, kTableBytes));
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(),
+                            [&](PtyRun* game) { return shownTable(game->screen()) == table; }));
+    EXPECT_EQ(shownTable(viewer.screen()), table);
+
+    all.push_back(&viewer);
+    for (PtyRun* run : all) {
+        run->type("\r");
+        run->type(kEndKey);
+    }
+    for (PtyRun* run : all) EXPECT_TRUE(run->exitsWith(0));
+    EXPECT_EQ(readBytes(file), bytes);
+}
+
+TEST(SharedRankingFile, ARunStoppedInsideItsSaveKeepsOthersOutForTheBoundedWaitAndLosesNothing) {
+    const char* binary = pokerBinary();
+    if (!binary) GTEST_SKIP() << "POKER_BINARY is not set";
+    TemporaryDirectory directory;
+    const fs::path file = directory / "SCHIAPPE.YAT";
+    writeBytes(file, kOldTable.bytes());
+
+    // The holder stops itself in its first sync, inside its save, holding the lock.
+    ProgramOptions stopping;
+    stopping.environment.push_back(std::string("LD_PRELOAD=") + POKER_STOP_AT_FIRST_SYNC);
+    // The sanitizers' runtime wants to be loaded first; here it comes second.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    stopping.environment.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") +
+                                   ":verify_asan_link_order=0");
+    PtyRun holder(binary, directory.path(), stopping);
+    PtyRun loaded(binary, directory.path());    // loads now, saves while the lock is held
+    PtyRun starting(binary, directory.path());  // loads while the lock is held
+    ASSERT_TRUE(skipOpenings({&holder, &loaded, &starting}));
+    loaded.type("1\r");
+    ASSERT_TRUE(loaded.waitUntil(showsStartScreen));
+
+    const std::vector<int> totals = playUpToTheEnd({&holder}, {"FERMO"});
+    ASSERT_EQ(totals.size(), 1u);
+    holder.type("\r");
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (waitpid(holder.pid(), &status, WUNTRACED | WNOHANG) == 0 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(milliseconds(10));
+    ASSERT_TRUE(WIFSTOPPED(status)) << "the holder never reached its save";
+    const std::string held = readBytes(file);
+    const std::string expected =
+        mergedRecords(kOldTable.bytes().substr(0, kTableBytes), "FERMO", totals[0]) +
+        kOldTable.tail;
+    EXPECT_EQ(held, expected) << "written, not yet synced";
+
+    // One run meets the lock at its next save, one at its load.
+    const auto begun = std::chrono::steady_clock::now();
+    loaded.type("1");
+    starting.type("1\r");
+    for (PtyRun* run : {&loaded, &starting}) {
+        EXPECT_TRUE(run->exitsWith(1));
+        EXPECT_GE(std::chrono::steady_clock::now() - begun,
+                  std::chrono::duration<double>(kLockPatienceSeconds))
+            << "it gave up before the bound";
+        EXPECT_TRUE(run->handedBack());
+        EXPECT_TRUE(run->says(U"Permesso negato"));
+    }
+    EXPECT_EQ(readBytes(file), held);
+
+    // The holder goes on as if nothing had happened.
+    kill(holder.pid(), SIGCONT);
+    ASSERT_TRUE(holder.waitUntil(showsRanking));
+    EXPECT_EQ(shownTable(holder.screen()), asShown(expected.substr(0, kTableBytes)));
+    holder.type("\r");
+    holder.type(kEndKey);
+    EXPECT_TRUE(holder.exitsWith(0));
+    EXPECT_EQ(readBytes(file), expected);
+}
+
+TEST(SharedRankingFile, AFifoInEitherFilesPlaceIsRefusedInEveryModeWithoutAHang) {
+    const char* binary = pokerBinary();
+    if (!binary) GTEST_SKIP() << "POKER_BINARY is not set";
+    struct Case {
+        char answer;
+        const char* fileName;
+        mode_t mode;
+        std::unique_ptr<TemporaryDirectory> directory;
+        std::unique_ptr<PtyRun> run;
+    };
+    std::vector<Case> cases;
+    for (const auto& [answer, fileName] : {std::pair{'1', "SCHIAPPE.YAT"}, {'2', "CHAMPION.YAT"}})
+        // Each mode leads the open to another of its ways: read and write,
+        // write only, read only, none.
+        for (const mode_t mode : {0666, 0222, 0444, 0000})
+            cases.push_back({answer, fileName, mode,
+                             std::make_unique<TemporaryDirectory>("poker-fifo"), nullptr});
+    std::vector<PtyRun*> runs;
+    ProgramOptions nobody;
+    nobody.user = 65534;  // root opens what it likes
+    for (Case& c : cases) {
+        fs::permissions(c.directory->path(), fs::perms::all);
+        const fs::path fifo = *c.directory / c.fileName;
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0), 0);
+        ASSERT_EQ(chmod(fifo.c_str(), c.mode), 0);
+        c.run = std::make_unique<PtyRun>(binary, c.directory->path(), nobody);
+        runs.push_back(c.run.get());
+    }
+    ASSERT_TRUE(skipOpenings(runs));
+    for (Case& c : cases) c.run->type(std::string{c.answer, '\r'});
+    for (Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fileName) + " mode " + std::to_string(c.mode));
+        EXPECT_TRUE(c.run->exitsWith(1)) << "it hung, or ended otherwise";
+        EXPECT_TRUE(c.run->handedBack());
+        EXPECT_TRUE(c.run->says(U"Errore di accesso al percorso di ricerca del file"));
+        EXPECT_TRUE(fs::is_fifo(*c.directory / c.fileName));
+    }
+}
+
+TEST(SharedRankingFile, AFileSizeLimitIsAFullDiskAndTheWriteStopsWhereTheLimitIs) {
+    const char* binary = pokerBinary();
+    if (!binary) GTEST_SKIP() << "POKER_BINARY is not set";
+    // Old entries every game beats, so that a save changes the first bytes.
+    OldTable low;
+    for (int rank = 1; rank <= kRanks; ++rank)
+        low.entries.push_back({"BASSO" + std::to_string(rank), rank <= 4 ? 4 : 1});
+    const std::string before = low.bytes();
+
+    TemporaryDirectory nothing, part;
+    writeBytes(nothing / "SCHIAPPE.YAT", before);
+    writeBytes(part / "SCHIAPPE.YAT", before);
+    ProgramOptions noBytes, someBytes;
+    noBytes.fileSizeLimit = 0;
+    someBytes.fileSizeLimit = 65;
+    PtyRun looks(binary, nothing.path(), noBytes);  // only looks: the same bytes, not one taken
+    PtyRun plays(binary, part.path(), someBytes);   // a game's table, the first 65 bytes of it
+    ASSERT_TRUE(skipOpenings({&looks, &plays}));
+    looks.type("1\r1");
+    const std::vector<int> totals = playUpToTheEnd({&plays}, {"LIMITE"});
+    ASSERT_EQ(totals.size(), 1u);
+    plays.type("\r");
+
+    for (PtyRun* run : {&looks, &plays}) {
+        EXPECT_TRUE(run->exitsWith(1));
+        EXPECT_TRUE(run->handedBack());
+        EXPECT_TRUE(run->says(U"Disco pieno"));
+    }
+    EXPECT_EQ(readBytes(nothing / "SCHIAPPE.YAT"), before);
+    const std::string merged = mergedRecords(before.substr(0, kTableBytes), "LIMITE", totals[0]);
+    ASSERT_NE(merged.substr(0, 65), before.substr(0, 65));
+    EXPECT_EQ(readBytes(part / "SCHIAPPE.YAT"), merged.substr(0, 65) + before.substr(65));
+}

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "console/fold.h"
 #include "console/tune_samples.h"
 
 namespace {
@@ -238,16 +239,11 @@ void PosixTerminal::leaveModes() {
 void PosixTerminal::repaint() {
     const WindowSize size = readWindowSize(out_);
     drawnValid_ = false;
-    tooSmall_ = !screenFits(size.rows, size.columns);
-    if (!tooSmall_) {
-        writeAll(renderFrame(nullptr, shown_, options_.capabilities));
-        drawn_ = shown_;
-        drawnValid_ = true;
-        return;
-    }
+    fit_ = windowFit(size.rows, size.columns);
     // A terminal that takes xterm's window commands grows by itself; the
-    // others ignore the request, and the player sees what to do.
-    if (!resizeAsked_) {
+    // others ignore the request, and the player plays in 24 rows or sees
+    // what to do.
+    if (fit_ != WindowFit::whole && !resizeAsked_) {
         resizeAsked_ = true;
         std::string request = "\x1b[8;";
         request += std::to_string(std::max(size.rows, kRows));
@@ -256,15 +252,22 @@ void PosixTerminal::repaint() {
         request += 't';
         writeAll(request);
     }
-    writeAll(renderTooSmall(size.rows, size.columns));
+    if (fit_ == WindowFit::tooSmall) {
+        writeAll(renderTooSmall(size.rows, size.columns));
+        return;
+    }
+    present(shown_);
 }
 
 void PosixTerminal::present(const Screen& screen) {
     shown_ = screen;
-    if (tooSmall_) return;  // drawn whole once the window fits
-    if (drawnValid_ && drawn_ == screen) return;
-    writeAll(renderFrame(drawnValid_ ? &drawn_ : nullptr, screen, options_.capabilities));
-    drawn_ = screen;
+    if (fit_ == WindowFit::tooSmall) return;  // drawn whole once the window fits
+    const bool folded = fit_ == WindowFit::folded;
+    const Screen view = folded ? fold(screen, foldedRow(screen)) : screen;
+    if (drawnValid_ && drawn_ == view) return;
+    writeAll(renderFrame(drawnValid_ ? &drawn_ : nullptr, view, options_.capabilities,
+                         folded ? kRows - 1 : kRows));
+    drawn_ = view;
     drawnValid_ = true;
 }
 

@@ -79,8 +79,8 @@ class PosixTerminal : public Backend {
     bool inputClosed_ = false;
 
     Screen shown_;  // what the game last presented: always the truth
-    Screen drawn_;  // what the terminal shows, when drawnValid_
+    Screen drawn_;  // what the terminal shows, when drawnValid_: folded in 24 rows
     bool drawnValid_ = false;
-    bool tooSmall_ = false;
+    WindowFit fit_ = WindowFit::whole;
     bool resizeAsked_ = false;
 };

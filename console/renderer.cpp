@@ -207,37 +207,39 @@ constexpr const char* kClearWindow = "\x1b[0m\x1b[2J";
 int shownColumn(const Screen& screen) {
     return std::clamp(screen.cursorColumn, 1, kColumns);
 }
-int shownRow(const Screen& screen) {
-    return std::clamp(screen.cursorRow, 1, kRows);
+int shownRow(const Screen& screen, int rows) {
+    return std::clamp(screen.cursorRow, 1, rows);
 }
 
 }  // namespace
 
-bool screenFits(int rows, int columns) {
-    if (rows <= 0 || columns <= 0) return true;
-    return rows >= kRows && columns >= kColumns;
+WindowFit windowFit(int rows, int columns) {
+    if (rows <= 0 || columns <= 0) return WindowFit::whole;
+    if (columns < kColumns || rows < kRows - 1) return WindowFit::tooSmall;
+    return rows < kRows ? WindowFit::folded : WindowFit::whole;
 }
 
-std::string renderFrame(const Screen* previous, const Screen& next, const Capabilities& terminal) {
+std::string renderFrame(const Screen* previous, const Screen& next, const Capabilities& terminal,
+                        int rows) {
     std::string out;
     Writer writer(out, terminal);
     // The frame before this one left the ordinary set on.
     if (previous != nullptr) writer.assumeOrdinarySet();
 
     bool changes = previous == nullptr;
-    for (int r = 1; r <= kRows && !changes; ++r)
+    for (int r = 1; r <= rows && !changes; ++r)
         changes = std::memcmp(&previous->at(r, 1), &next.at(r, 1), sizeof(Cell) * kColumns) != 0;
 
     // A visible cursor would be seen running over the cells as they change.
     bool cursorShown = previous != nullptr && previous->cursorVisible;
-    if (cursorShown) writer.setKnownCursor(shownRow(*previous), shownColumn(*previous));
+    if (cursorShown) writer.setKnownCursor(shownRow(*previous, rows), shownColumn(*previous));
     if (changes && (cursorShown || previous == nullptr)) {
         writer.raw(kHideCursor);
         cursorShown = false;
     }
     if (previous == nullptr) writer.raw(kClearWindow);
 
-    for (int r = 1; r <= kRows && changes; ++r) {
+    for (int r = 1; r <= rows && changes; ++r) {
         for (int c = 1; c <= kColumns; ++c) {
             const Cell& cell = next.at(r, c);
             if (previous != nullptr && previous->at(r, c) == cell) continue;
@@ -251,12 +253,12 @@ std::string renderFrame(const Screen* previous, const Screen& next, const Capabi
             }
             writer.put(cell);
         }
-        if (r < kRows && previous == nullptr) writer.moveTo(r + 1, 1);
+        if (r < rows && previous == nullptr) writer.moveTo(r + 1, 1);
     }
     writer.setLineDrawing(false);
 
     if (next.cursorVisible) {
-        writer.moveTo(shownRow(next), shownColumn(next));
+        writer.moveTo(shownRow(next, rows), shownColumn(next));
         if (!cursorShown) writer.raw(kShowCursor);
     } else if (cursorShown) {
         writer.raw(kHideCursor);
@@ -271,7 +273,7 @@ std::string renderTooSmall(int rows, int columns) {
     appendNumber(size, rows);
 
     std::vector<std::string> lines;
-    std::string whole = "Finestra troppo piccola: servono almeno 80x25 (ora ";
+    std::string whole = "Finestra troppo piccola: servono almeno 80x24 (ora ";
     whole += size;
     whole += ')';
     if (static_cast<int>(whole.size()) <= columns) {
@@ -280,7 +282,7 @@ std::string renderTooSmall(int rows, int columns) {
         std::string now = "(ora ";
         now += size;
         now += ')';
-        lines = {"Finestra troppo piccola:", "servono almeno 80x25", now};
+        lines = {"Finestra troppo piccola:", "servono almeno 80x24", now};
     }
 
     std::string out = kHideCursor;

@@ -104,11 +104,11 @@ TEST(PosixTerminal, KeysAndSignalsArriveAsInput) {
 
 TEST(PosixTerminal, ATooSmallWindowIsAskedToGrowAndTheScreenComesBackOnceItFits) {
     defaultSignals();
-    Pty pty(24, 80);
+    Pty pty(23, 80);
     SilentAudio audio;
     PosixTerminal terminal(pty.slave(), pty.slave(), audio);
     ASSERT_TRUE(pty.waitUntil([](const Emulator& e) {
-        return e.anyRowContains(U"troppo piccola") && e.anyRowContains(U"(ora 80x24)");
+        return e.anyRowContains(U"troppo piccola") && e.anyRowContains(U"(ora 80x23)");
     }));
     const auto resizeRequests = [&pty] {
         int n = 0;
@@ -139,6 +139,34 @@ TEST(PosixTerminal, ATooSmallWindowIsAskedToGrowAndTheScreenComesBackOnceItFits)
     terminal.waitInput(0.0);
     ASSERT_TRUE(pty.waitUntil([](const Emulator& e) { return e.anyRowContains(U"(ora 70x20)"); }));
     EXPECT_EQ(resizeRequests(), 1) << "asked once, not at every resize";
+}
+
+// 24 rows, as xterm opens and tmux leaves under its status line: the game
+// plays with one row folded away, and still asks once for the 25th.
+TEST(PosixTerminal, A24RowWindowShowsTheScreenFoldedAndAsksForOneRowMore) {
+    defaultSignals();
+    Pty pty(24, 80);
+    SilentAudio audio;
+    PosixTerminal terminal(pty.slave(), pty.slave(), audio);
+    Screen screen = greeting();  // row 2 is blank: it is the one left out
+    for (int r = 3; r <= kRows; ++r) screen.at(r, 1).glyph = static_cast<std::uint8_t>('A' + r);
+    terminal.present(screen);
+    terminal.waitInput(0.0);
+    ASSERT_TRUE(pty.waitUntil([](const Emulator& e) {
+        return greets(e) && e.at(2, 1).character == U'D' && e.at(24, 1).character == U'Z';
+    }));
+    EXPECT_FALSE(pty.emulator().anyRowContains(U"troppo"));
+    int requests = 0;
+    for (const auto& csi : pty.emulator().unknownCsi())
+        requests += csi.command == 't' && csi.arguments == std::vector<long>{8, 25, 80};
+    EXPECT_EQ(requests, 1);
+
+    pty.resize(25, 80);  // the request was heard: exact again
+    raise(SIGWINCH);
+    terminal.waitInput(0.0);
+    ASSERT_TRUE(pty.waitUntil([](const Emulator& e) {
+        return greets(e) && e.at(2, 1).character == U' ' && e.at(25, 1).character == U'Z';
+    }));
 }
 
 TEST(PosixTerminal, CtrlZHandsTheTerminalBackUntilTheProgramContinues) {

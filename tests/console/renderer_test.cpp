@@ -217,11 +217,11 @@ TEST(Renderer, ControlBytesInCellsAreShownAsGlyphsAndNeverObeyed) {
 
 TEST(Renderer, ATooSmallWindowAsksToGrowShowingItsSize) {
     {
-        Emulator emulator(24, 80);
-        emulator.feed(renderTooSmall(24, 80));
-        const std::u32string message = U"Finestra troppo piccola: servono almeno 80x25 (ora 80x24)";
+        Emulator emulator(23, 80);
+        emulator.feed(renderTooSmall(23, 80));
+        const std::u32string message = U"Finestra troppo piccola: servono almeno 80x24 (ora 80x23)";
         int found = 0;
-        for (int r = 1; r <= 24; ++r) {
+        for (int r = 1; r <= 23; ++r) {
             const std::u32string row = emulator.row(r);
             const auto at = row.find(message);
             if (at == std::u32string::npos) continue;
@@ -230,24 +230,48 @@ TEST(Renderer, ATooSmallWindowAsksToGrowShowingItsSize) {
             EXPECT_LE(at > right ? at - right : right - at, 1u) << "centred";
         }
         EXPECT_GE(found, 11);
-        EXPECT_LE(found, 13);
+        EXPECT_LE(found, 12);
     }
     {
         Emulator emulator(10, 30);
         emulator.feed("garbage");
         emulator.feed(renderTooSmall(10, 30));
         EXPECT_TRUE(emulator.anyRowContains(U"Finestra troppo piccola:"));
-        EXPECT_TRUE(emulator.anyRowContains(U"servono almeno 80x25"));
+        EXPECT_TRUE(emulator.anyRowContains(U"servono almeno 80x24"));
         EXPECT_TRUE(emulator.anyRowContains(U"(ora 30x10)"));
         EXPECT_FALSE(emulator.anyRowContains(U"garbage"));
     }
 }
 
-TEST(Renderer, TheScreenFitsAWindowOfItsSizeOrLarger) {
+TEST(Renderer, TheScreenGoesWholeIntoAWindowOfItsSizeFoldedInto24RowsAndNotIntoLess) {
     const struct {
         int rows, columns;
-        bool fits;
-    } sizes[] = {{25, 80, true}, {24, 80, false}, {25, 79, false}, {60, 200, true}, {0, 0, true}};
+        WindowFit fit;
+    } sizes[] = {
+        {25, 80, WindowFit::whole},    {60, 200, WindowFit::whole},   {0, 0, WindowFit::whole},
+        {24, 80, WindowFit::folded},   {24, 132, WindowFit::folded},  {23, 80, WindowFit::tooSmall},
+        {25, 79, WindowFit::tooSmall}, {24, 79, WindowFit::tooSmall},
+    };
     for (const auto& s : sizes)
-        EXPECT_EQ(screenFits(s.rows, s.columns), s.fits) << s.rows << "x" << s.columns;
+        EXPECT_EQ(windowFit(s.rows, s.columns), s.fit) << s.rows << "x" << s.columns;
+}
+
+// In 24 rows only 24 are drawn: nothing goes to a 25th that the terminal
+// would put over its last one.
+TEST(Renderer, A24RowFrameDrawsNothingBelowItsLastRow) {
+    Screen screen;
+    for (int r = 1; r <= kRows; ++r) screen.at(r, 1).glyph = static_cast<std::uint8_t>('A' + r - 1);
+    screen.at(kRows, 80).glyph = 'Z';
+    screen.cursorVisible = true;
+    screen.cursorRow = 25;
+    Emulator emulator(24, 80);
+    emulator.feed(renderFrame(nullptr, screen, Capabilities{}, 24));
+    Screen next = screen;
+    next.at(kRows, 5).glyph = 'Q';
+    next.at(24, 5).glyph = 'R';
+    emulator.feed(renderFrame(&screen, next, Capabilities{}, 24));
+    for (int r = 1; r <= 24; ++r) EXPECT_EQ(emulator.at(r, 1).character, U'A' + r - 1);
+    EXPECT_EQ(emulator.at(24, 80).character, U' ');
+    EXPECT_EQ(emulator.text(24, 5, 1), U"R");
+    EXPECT_EQ(emulator.cursorRow(), 24);
 }

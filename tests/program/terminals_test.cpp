@@ -87,18 +87,19 @@ class ProgramOnPty {
     pid_t pid_ = -1;
 };
 
-// Where a row of the game's screen shows in a window of `rows` rows, on the
-// screens after the opening: at 24 rows their frame's top line, row 2, is
-// the one left out.
-int shownRow(int rows, int row) {
-    return rows >= 25 || row < 2 ? row : row - 1;
+// Where a row of the game's screen shows in a window of `rows` rows: at 24
+// rows the start screen leaves out its blank row 24, the score sheet and the
+// ranking the top line of their frame, row 2.
+int shownRow(int rows, int foldedRow, int row) {
+    return rows >= 25 || row < foldedRow ? row : row - 1;
 }
 
 // Plays the start screen, the ranking, and a whole turn of a one-player game,
 // checking at each step what the player sees; then leaves with End.
 void playTheScreens(ProgramOnPty& run, int rows) {
     const Terminal& t = run.terminal();
-    const auto at = [rows](int row) { return shownRow(rows, row); };
+    int folded = 24;  // the start screen's
+    const auto at = [rows, &folded](int row) { return shownRow(rows, folded, row); };
     ASSERT_TRUE(run.hurryThroughTheOpening());
 
     run.pty().type("1\r");
@@ -109,17 +110,17 @@ void playTheScreens(ProgramOnPty& run, int rows) {
                    e.text(at(row), 2, 78) == std::u32string(78, left == U'│' ? U' ' : U'─');
         });
     };
-    if (rows >= 25) {
-        EXPECT_TRUE(frameAt(2, U'┌', U'┐')) << "the frame's top line";
-    }
+    EXPECT_TRUE(frameAt(2, U'┌', U'┐')) << "the frame's top line";
     EXPECT_TRUE(frameAt(23, U'└', U'┘')) << "the frame's bottom line";
     EXPECT_TRUE(run.shows([&](const Emulator& e) {
         return e.at(at(3), 1).character == U'│' && e.at(at(22), 80).character == U'│';
     })) << "its sides";
     EXPECT_TRUE(run.showsText(at(25), 64, U"End FINE gioco"));
+    EXPECT_FALSE(run.pty().emulator().anyRowContains(U"troppo piccola"));
     EXPECT_TRUE(run.showsText(at(12), 12, U"Vuoi vedere la classifica dei migliori punteggi?"));
 
     run.pty().type("1");
+    folded = 2;
     ASSERT_TRUE(run.showsText(1, 25, U" C  L  A  S  S  I  F  I  C  A "));
     EXPECT_TRUE(run.showsText(at(3), 25, U"│ NOME GIOCATORE │ PUNTEGGIO │"));
     EXPECT_TRUE(run.showsText(at(5), 25, U"│   NICCOL" + std::u32string(1, t.accented)));
@@ -127,6 +128,7 @@ void playTheScreens(ProgramOnPty& run, int rows) {
     EXPECT_TRUE(run.showsText(at(25), 33, U" PREMERE " + std::u32string(1, t.arrow) + U"─┘ "));
 
     run.pty().type("\r");
+    folded = 24;
     ASSERT_TRUE(run.showsText(at(12), 12, U"Vuoi vedere"));
     run.pty().type("x");
     const auto field = [&](int row, int column, int width) {
@@ -141,6 +143,7 @@ void playTheScreens(ProgramOnPty& run, int rows) {
     EXPECT_TRUE(run.showsText(at(7), 3, U"GIOCATORE n. 1 :"));
     ASSERT_TRUE(field(7, 20, 10)) << "the name";
     run.pty().type("ANNA\r");
+    folded = 2;
 
     ASSERT_TRUE(run.showsText(at(3), 12, U"│   ANNA   │"));
     EXPECT_TRUE(run.showsText(at(23), 1, U"Dadi da cambiare :"));
@@ -170,6 +173,8 @@ void playTheScreens(ProgramOnPty& run, int rows) {
         return cell != U"   " && cell.find_first_not_of(U" 0123456789") == std::u32string::npos;
     })) << "the score of the turn";
     ASSERT_TRUE(field(23, 20, 5)) << "the next turn";
+    EXPECT_TRUE(run.showsText(1, 17, U"1")) << "the players' numbers, still on top";
+    EXPECT_FALSE(run.pty().emulator().anyRowContains(U"troppo piccola"));
 
     run.pty().type("\x1b[F");  // End
     const int status = waitForEnd(run.pid());
@@ -223,25 +228,33 @@ void expectOnlyBytesTheSetShows(const std::string& bytes, bool ascii) {
 
 }  // namespace
 
-TEST(Terminals, AUtf8TerminalShowsTheScreensAsDrawn) {
+TEST(Terminals, A25RowUtf8TerminalShowsTheScreensExactlyAsDrawn) {
     if (!pokerBinary()) GTEST_SKIP() << "POKER_BINARY is not set";
     ProgramOnPty run(25, kUtf8);
     playTheScreens(run, 25);
+}
+
+// xterm's default size, and tmux's pane under its status line in a terminal
+// of 25 rows: played without resizing, the frame's top line left out.
+TEST(Terminals, A24RowTerminalPlaysWithoutResizing) {
+    if (!pokerBinary()) GTEST_SKIP() << "POKER_BINARY is not set";
+    ProgramOnPty run(24, kUtf8);
+    playTheScreens(run, 24);
 }
 
 TEST(Terminals, AnIso88591TerminalGetsLineDrawingAndItsOwnLettersAndNoUtf8) {
     if (!pokerBinary()) GTEST_SKIP() << "POKER_BINARY is not set";
     Latin1Locale locale;
     ASSERT_TRUE(locale.made()) << "localedef (package locales) could not make it_IT.ISO-8859-1";
-    ProgramOnPty run(25, locale.terminal());
-    playTheScreens(run, 25);
+    ProgramOnPty run(24, locale.terminal());
+    playTheScreens(run, 24);
     expectOnlyBytesTheSetShows(run.pty().received(), false);
 }
 
 TEST(Terminals, TheCLocaleGetsSevenBitBytesAndLineDrawing) {
     if (!pokerBinary()) GTEST_SKIP() << "POKER_BINARY is not set";
-    ProgramOnPty run(25, kCLocale);
-    playTheScreens(run, 25);
+    ProgramOnPty run(24, kCLocale);
+    playTheScreens(run, 24);
     expectOnlyBytesTheSetShows(run.pty().received(), true);
 }
 

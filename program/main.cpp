@@ -15,14 +15,12 @@
 #include <vector>
 
 #include "console/capabilities.h"
-#include "console/console.h"
 #include "console/device_audio.h"
 #include "console/posix_terminal.h"
 #include "console/program_exit.h"
 #include "console/terminfo.h"
-#include "game/state.h"
 #include "program/command_line.h"
-#include "program/flow.h"
+#include "program/play_program.h"
 
 namespace {
 
@@ -61,18 +59,7 @@ ProgramExit play(const Capabilities& capabilities) {
     ProgramExit exit;
     try {
         PosixTerminal terminal(STDIN_FILENO, STDOUT_FILENO, *audio, options);
-        try {
-            Console console(terminal);
-            GameState state;
-            state.rankingDirectory = ".";
-            exit = runProgram(state, console);
-        } catch (const ProgramExit& e) {
-            exit = e;
-        } catch (const std::exception& e) {
-            exit = internalError(e.what());
-        } catch (...) {
-            exit = internalError("eccezione sconosciuta");
-        }
+        exit = playProgram(terminal, ".");
     } catch (const std::exception& e) {  // the terminal could not be taken over
         std::string message = "poker: ";
         message += e.what();

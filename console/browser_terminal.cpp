@@ -1,0 +1,83 @@
+#include "console/browser_terminal.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The page's emulator takes 24-bit colour, so the classic palette is shown
+// exactly, whatever the emulator's own sixteen colours are.
+constexpr ColourMode kColours = ColourMode::trueColour;
+
+// Writing the last cell of row 25 must never scroll the screen; the cursor
+// shows only when a frame asks for it.
+constexpr std::string_view kTakeOver = "\x1b[?7l\x1b[?25l";
+constexpr std::string_view kHideCursor = "\x1b[?25l";
+
+// The control keys a terminal's line discipline keeps for itself. Ctrl+C is
+// the interrupt, as in a terminal; Ctrl+Z (suspend) and Ctrl+\ (quit with a
+// core) have no meaning in a page, and in a terminal the game never sees them
+// as keys either.
+constexpr char kInterrupt = '\x03';
+constexpr char kSuspend = '\x1a';
+constexpr char kQuit = '\x1c';
+
+}  // namespace
+
+BrowserPage::~BrowserPage() = default;
+
+BrowserTerminal::BrowserTerminal(BrowserPage& page) : page_(page) {
+    std::string frame(kTakeOver);
+    frame += renderFrame(nullptr, drawn_, kColours);
+    page_.write(frame);
+}
+
+BrowserTerminal::~BrowserTerminal() {
+    page_.write(kHideCursor);
+}
+
+void BrowserTerminal::present(const Screen& screen) {
+    if (screen == drawn_) return;
+    page_.write(renderFrame(&drawn_, screen, kColours));
+    drawn_ = screen;
+}
+
+Input BrowserTerminal::waitInput(std::optional<double> timeoutSeconds) {
+    Input result;
+    std::optional<double> deadline;
+    if (timeoutSeconds) deadline = page_.nowMilliseconds() + std::max(0.0, *timeoutSeconds) * 1000;
+    for (;;) {
+        takeTyped(result);
+        for (auto& key : decoder_.expire(nowMs())) result.keys.push_back(std::move(key));
+        if (!result.keys.empty() || result.interrupted) return result;
+
+        const double now = page_.nowMilliseconds();
+        if (deadline && now >= *deadline) return result;
+        std::optional<double> wait;
+        if (deadline) wait = *deadline - now;
+        // A lone Esc becomes the Esc key once nothing has followed it in time.
+        if (const auto escapeDue = decoder_.deadline()) {
+            const double untilEscape = std::max(0.0, static_cast<double>(*escapeDue) - now);
+            wait = wait ? std::min(*wait, untilEscape) : untilEscape;
+        }
+        page_.waitForTyping(wait);
+    }
+}
+
+void BrowserTerminal::takeTyped(Input& result) {
+    std::string typed = page_.takeTyped();
+    if (typed.empty()) return;
+    std::string keyBytes;
+    keyBytes.reserve(typed.size());
+    for (char byte : typed) {
+        if (byte == kInterrupt)
+            result.interrupted = true;
+        else if (byte != kSuspend && byte != kQuit)
+            keyBytes += byte;
+    }
+    for (auto& key : decoder_.feed(keyBytes, nowMs())) result.keys.push_back(std::move(key));
+}
+
+std::int64_t BrowserTerminal::nowMs() {
+    return static_cast<std::int64_t>(std::floor(page_.nowMilliseconds()));
+}

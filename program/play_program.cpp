@@ -1,0 +1,33 @@
+#include "program/play_program.h"
+
+#include <exception>
+#include <string>
+
+#include "console/console.h"
+#include "game/state.h"
+#include "program/flow.h"
+
+namespace {
+
+ProgramExit internalError(const char* what) {
+    std::string message = "poker: errore interno: ";
+    message += what;
+    return ProgramExit{ProgramExit::Kind::fatal, 1, message, 0};
+}
+
+}  // namespace
+
+ProgramExit playProgram(Backend& backend, const std::filesystem::path& rankingDirectory) {
+    try {
+        Console console(backend);
+        GameState state;
+        state.rankingDirectory = rankingDirectory;
+        return runProgram(state, console);
+    } catch (const ProgramExit& e) {
+        return e;
+    } catch (const std::exception& e) {
+        return internalError(e.what());
+    } catch (...) {
+        return internalError("eccezione sconosciuta");
+    }
+}

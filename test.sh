@@ -18,3 +18,7 @@ cmake -S "$here" -B "$here/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DPOKER_WERR
 cmake --build "$here/build-sanitize" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$here/build-sanitize" --output-on-failure -j "$jobs"
+
+# The page, once: built to WebAssembly and played in headless Chromium.
+"$here/web.sh"
+node --test "$here/tests/web/"

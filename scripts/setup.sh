@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a build needs, and only those that are missing.
-# Usage: scripts/setup.sh play|test|package
+# Installs the Debian packages a build needs, and only those that are missing;
+# for the page, also the npm packages exactly as package-lock.json has them.
+# Usage: scripts/setup.sh play|test|package|web
 #
 # The opening tune sounds through ALSA, whose headers (libasound2-dev) the
 # build needs: the tests and the package require them; the game alone is built
-# silent where they cannot be installed.
+# silent where they cannot be installed. The page (web) needs emscripten, the
+# font it carries and fonttools to take the glyphs from it; the tests also the
+# browser that plays it.
 set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+mode=${1:-play}
 
 # What a terminal can do is read from terminfo, through libtinfo (libncurses-dev).
 packages=(cmake g++ make pkg-config libncurses-dev)
@@ -13,7 +18,8 @@ packages=(cmake g++ make pkg-config libncurses-dev)
 # its dependencies.
 packaging=(dpkg-dev file)
 sound=(pkg-config libasound2-dev)
-case "${1:-play}" in
+page=(emscripten nodejs fonts-dejavu-core fonttools)
+case "$mode" in
     test)
         packages+=(clang-format libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev util-linux)
         # The tests make an ISO-8859-1 locale with localedef, from these sources.
@@ -21,13 +27,20 @@ case "${1:-play}" in
         # The benchmarks draw the same screens through ncurses.
         packages+=(ncurses-term)
         packages+=("${packaging[@]}" groff-base "${sound[@]}")
+        packages+=("${page[@]}" chromium)
         sound=()
         ;;
     package)
         packages+=("${packaging[@]}" "${sound[@]}")
         sound=()
         ;;
+    web)
+        packages+=("${page[@]}")
+        sound=()
+        ;;
 esac
+npm_needed=false
+if [ "$mode" = web ] || [ "$mode" = test ]; then npm_needed=true; fi
 
 installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
@@ -36,26 +49,41 @@ missing=()
 for p in "${packages[@]}"; do
     installed "$p" || missing+=("$p")
 done
+# Some machines have a Node.js that brings its own npm; the others take Debian's.
+if $npm_needed && ! command -v npm >/dev/null; then
+    missing+=(npm)
+fi
 missingSound=()
 for p in "${sound[@]}"; do
     installed "$p" || missingSound+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && [ ${#missingSound[@]} -eq 0 ] && exit 0
 
-if [ "$(id -u)" -ne 0 ]; then
-    if [ ${#missing[@]} -ne 0 ]; then
-        echo "Mancano dei pacchetti Debian: ${missing[*]} ${missingSound[*]}" >&2
-        echo "Installali con: sudo apt-get install -y ${missing[*]} ${missingSound[*]}" >&2
-        exit 1
+install_missing() {
+    [ ${#missing[@]} -eq 0 ] && [ ${#missingSound[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        if [ ${#missing[@]} -ne 0 ]; then
+            echo "Mancano dei pacchetti Debian: ${missing[*]} ${missingSound[*]}" >&2
+            echo "Installali con: sudo apt-get install -y ${missing[*]} ${missingSound[*]}" >&2
+            exit 1
+        fi
+        echo "Senza ${missingSound[*]} la musica d'apertura resta muta." >&2
+        echo "Per sentirla: sudo apt-get install -y ${missingSound[*]}" >&2
+        return 0
     fi
-    echo "Senza ${missingSound[*]} la musica d'apertura resta muta." >&2
-    echo "Per sentirla: sudo apt-get install -y ${missingSound[*]}" >&2
-    exit 0
-fi
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-[ ${#missing[@]} -eq 0 ] || apt-get install -y -qq "${missing[@]}"
-if [ ${#missingSound[@]} -ne 0 ]; then
-    apt-get install -y -qq "${missingSound[@]}" ||
-        echo "Non si installa ${missingSound[*]}: la musica d'apertura resta muta." >&2
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    [ ${#missing[@]} -eq 0 ] || apt-get install -y -qq "${missing[@]}"
+    if [ ${#missingSound[@]} -ne 0 ]; then
+        apt-get install -y -qq "${missingSound[@]}" ||
+            echo "Non si installa ${missingSound[*]}: la musica d'apertura resta muta." >&2
+    fi
+}
+install_missing
+
+# The npm packages, exactly as locked, whenever the lock is newer than them.
+if $npm_needed; then
+    lock="$here/node_modules/.package-lock.json"
+    if [ ! -f "$lock" ] || [ "$here/package-lock.json" -nt "$lock" ]; then
+        (cd "$here" && npm ci --no-audit --no-fund --loglevel=error)
+    fi
 fi

@@ -1,0 +1,398 @@
+// The page in a real browser: build-web/poker.html opened from disk in
+// headless Chromium, played through its emulator as a player would, and read
+// back from the rows the emulator keeps as text in the page.
+//
+// The waits here wait for the page to show something; their limits only keep
+// a broken page from hanging the run, they time nothing.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync, statSync } from 'node:fs';
+import { delimiter, dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const pagePath = process.env.POKER_PAGE || join(root, 'build-web/poker.html');
+const PATIENCE_MS = 60_000;
+
+// The classic text-mode palette, as the page's renderer writes it.
+const PALETTE = [
+  '#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
+  '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff',
+];
+
+const FACE_ROWS = [
+  ['     ', '  A  ', '     '],
+  ['A    ', '     ', '    A'],
+  ['A    ', '  A  ', '    A'],
+  ['A   A', '     ', 'A   A'],
+  ['A   A', '  A  ', 'A   A'],
+  ['A   A', 'A   A', 'A   A'],
+];
+
+// Chromium from the setting, or the first on PATH.
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = join(dir, name);
+      if (existsSync(candidate) && statSync(candidate).isFile()) return candidate;
+    }
+  }
+  return null;
+}
+
+let browser;
+
+before(async () => {
+  assert.ok(existsSync(pagePath), `${pagePath} is missing: ./web.sh builds it`);
+  const executablePath = chromiumPath();
+  assert.ok(executablePath, 'no chromium on PATH nor in CHROMIUM: scripts/setup.sh test installs it');
+  const args = [
+    '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync',
+    // The page must sound without anyone there to allow it.
+    '--autoplay-policy=no-user-gesture-required',
+  ];
+  // Chromium refuses to start as root inside its sandbox.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  try {
+    browser = await chromium.launch({ executablePath, args, headless: true });
+  } catch (error) {
+    throw new Error(`chromium (${executablePath}) could not start: ${error.message}`);
+  }
+});
+
+after(async () => {
+  await browser?.close();
+});
+
+// What the emulator shows: 25 rows of text, the colours of every cell, and
+// the cursor when it is shown. Rows and columns count from 1, as in the game.
+function readScreen() {
+  const hex = (css) => {
+    const m = css.match(/\d+/g);
+    if (!m) return null;
+    return '#' + m.slice(0, 3).map((n) => Number(n).toString(16).padStart(2, '0')).join('');
+  };
+  const rows = [...document.querySelectorAll('.xterm-rows > div')];
+  const screen = { text: [], fg: [], bg: [], cursor: null };
+  rows.forEach((row, y) => {
+    let text = '';
+    const fg = [];
+    const bg = [];
+    for (const node of row.childNodes) {
+      const element = node.nodeType === Node.ELEMENT_NODE ? node : row;
+      const style = getComputedStyle(element);
+      const content = node.textContent.replace(/\u00a0/g, ' ');
+      if (node.nodeType === Node.ELEMENT_NODE && node.classList.contains('xterm-cursor')) {
+        screen.cursor = { row: y + 1, column: text.length + 1 };
+      }
+      for (const _ of content) {
+        fg.push(hex(style.color));
+        const background = hex(style.backgroundColor);
+        bg.push(background === null || style.backgroundColor === 'rgba(0, 0, 0, 0)' ? '#000000' : background);
+      }
+      text += content;
+    }
+    screen.text.push(text);
+    screen.fg.push(fg);
+    screen.bg.push(bg);
+  });
+  return screen;
+}
+
+class Screen {
+  constructor(data) {
+    Object.assign(this, data);
+  }
+  text(row, column, length) {
+    return [...this.text_(row)].slice(column - 1, column - 1 + length).join('');
+  }
+  text_(row) {
+    return this.textRows[row - 1] ?? '';
+  }
+  colours(row, column, length) {
+    const out = new Set();
+    for (let c = column; c < column + length; c++) {
+      out.add(`${this.fg[row - 1][c - 1]} on ${this.bg[row - 1][c - 1]}`);
+    }
+    return [...out];
+  }
+}
+
+async function screenOf(page) {
+  const data = await page.evaluate(readScreen);
+  return new Screen({ textRows: data.text, fg: data.fg, bg: data.bg, cursor: data.cursor });
+}
+
+// Waits until the screen satisfies `shows`, and returns it.
+async function waitForScreen(page, what, shows) {
+  const deadline = Date.now() + PATIENCE_MS;
+  let screen;
+  for (;;) {
+    screen = await screenOf(page);
+    if (shows(screen)) return screen;
+    if (Date.now() > deadline) {
+      assert.fail(`the page never showed ${what}; it shows:\n${screen.textRows.join('\n')}`);
+    }
+    await page.waitForTimeout(50);
+  }
+}
+
+const colour = (foreground, background) => `${PALETTE[foreground]} on ${PALETTE[background]}`;
+
+async function openPage(context) {
+  const page = await context.newPage({ viewport: { width: 1100, height: 800 } });
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.errors = errors;
+  await page.goto(pathToFileURL(pagePath).href);
+  await page.waitForSelector('body[data-stato="pronto"]', { timeout: PATIENCE_MS });
+  return page;
+}
+
+// Presses "Gioca" and waits for the first letter of the opening.
+async function play(page) {
+  const pressed = Date.now();
+  await page.click('#gioca');
+  await waitForScreen(page, 'the first letter', (s) => s.text(12, 30, 1) === 'M');
+  return Date.now() - pressed;
+}
+
+async function leaveOpening(page) {
+  await waitForScreen(page, 'the prompt of the opening',
+    (s) => s.text(17, 20, 31) === 'premere un tasto per continuare');
+  await page.keyboard.press('ArrowUp');  // no character: nothing typed into the credits
+}
+
+async function ended(page) {
+  await page.waitForSelector('#gioca:not([hidden])', { timeout: PATIENCE_MS });
+  return page.evaluate(() => ({
+    status: document.body.dataset.uscita,
+    message: document.getElementById('messaggio').textContent,
+  }));
+}
+
+// The bytes IndexedDB holds for a ranking file, or null.
+function storedRanking(page, name) {
+  return page.evaluate((path) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/classifiche');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const db = request.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
+      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(path);
+      get.onsuccess = () => resolve(get.result?.contents ? [...get.result.contents] : null);
+      get.onerror = () => reject(get.error);
+    };
+  }), `/classifiche/${name}`);
+}
+
+async function waitForStored(page, name, holds) {
+  const deadline = Date.now() + PATIENCE_MS;
+  for (;;) {
+    const bytes = await storedRanking(page, name);
+    if (bytes && holds(bytes)) return bytes;
+    if (Date.now() > deadline) assert.fail(`IndexedDB never held the expected ${name}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// The bytes behind a ranking file's download link.
+function downloaded(page, name) {
+  return page.evaluate(async (file) => {
+    const link = document.querySelector(`.classifica[data-file="${file}"] .scarica`);
+    if (!link.href) return null;
+    return [...new Uint8Array(await (await fetch(link.href)).arrayBuffer())];
+  }, name);
+}
+
+const ascii = (bytes) => String.fromCharCode(...bytes);
+
+test('from Gioca through the opening, the credits and the start screen into a first throw', async (t) => {
+  const context = await browser.newContext();
+  const page = await openPage(context);
+
+  const toFirstLetter = await play(page);
+  t.diagnostic(`from "Gioca" to the first letter: ${toFirstLetter} ms`);
+
+  // The opening: the title spelled on red, the prompt after the tune.
+  let s = await waitForScreen(page, 'the prompt of the opening',
+    (screen) => screen.text(17, 20, 31) === 'premere un tasto per continuare');
+  const letters = [['M', 30, 14], ['O', 31, 9], ['R', 32, 2], ['B', 36, 5],
+    ['I', 37, 12], ['D', 38, 7], ['O', 39, 11], ['R', 40, 14]];
+  for (const [letter, column, foreground] of letters) {
+    assert.equal(s.text(12, column, 1), letter);
+    assert.deepEqual(s.colours(12, column, 1), [colour(foreground, 4)], `letter at ${column}`);
+  }
+  assert.deepEqual(s.colours(17, 20, 31), [colour(14, 4)]);
+  for (let row = 1; row <= 25; row++) {
+    assert.deepEqual([...new Set(s.bg[row - 1])], [PALETTE[4]], `row ${row} is red`);
+  }
+  assert.equal(s.cursor, null, 'no cursor on the opening');
+
+  // The credits, yellow on blue, the answer's cursor after "? ".
+  await page.keyboard.press('ArrowUp');
+  s = await waitForScreen(page, 'the credits',
+    (screen) => screen.text(13, 20, 29) === 'SCHIAPPE (1) o CAMPIONI (2) ?');
+  assert.equal(s.text(5, 8, 66), "QUESTO PROGRAMMA E' STATO CREATO E PROGETTATO DALL'TIRUMO SOFTWARE");
+  assert.equal(s.text(7, 1, 78),
+    "PER AVERE ULTERIORI INFORMAZIONI CONTATTARE IL PRESIDENTE DELL'TIRUMO SOFTWARE");
+  assert.equal(s.text(14, 1, 3), '?  ');
+  for (let row = 1; row <= 25; row++) {
+    assert.deepEqual(s.colours(row, 1, 80), [colour(14, 1)], `row ${row}`);
+  }
+  assert.deepEqual(s.cursor, { row: 14, column: 3 });
+
+  // The start screen: title, frame, End line, question, cursor after it.
+  await page.keyboard.type('1');
+  await page.keyboard.press('Enter');
+  const title = 'G I O C O   D E L    P O K E R';
+  s = await waitForScreen(page, 'the start screen', (screen) => screen.text(1, 22, 30) === title);
+  assert.deepEqual(s.colours(1, 22, 30), [colour(10, 0)]);
+  assert.equal(s.text(2, 1, 80), '┌' + '─'.repeat(78) + '┐');
+  assert.equal(s.text(23, 1, 80), '└' + '─'.repeat(78) + '┘');
+  for (let row = 3; row <= 22; row++) {
+    assert.equal(s.text(row, 1, 1) + s.text(row, 80, 1), '││', `row ${row}`);
+    assert.deepEqual(s.colours(row, 80, 1), [colour(2, 0)]);
+  }
+  assert.deepEqual(s.colours(2, 1, 80), [colour(2, 0)]);
+  assert.equal(s.text(25, 64, 15), 'End FINE gioco ');
+  assert.deepEqual(s.colours(25, 64, 3), [colour(14, 0)]);
+  assert.deepEqual(s.colours(25, 67, 12), [colour(12, 0)]);
+  const question = 'Vuoi vedere la classifica dei migliori punteggi? (1=SI) ';
+  assert.equal(s.text(12, 12, question.length), question);
+  assert.deepEqual(s.colours(12, 12, question.length), [colour(12, 0)]);
+  assert.deepEqual(s.colours(13, 2, 78), [colour(14, 1)]);
+  assert.deepEqual(s.cursor, { row: 12, column: 68 });
+
+  // Idle at the start screen: the program sleeps until a key comes.
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const metric = async () => {
+    const { metrics } = await cdp.send('Performance.getMetrics');
+    return Object.fromEntries(metrics.map((m) => [m.name, m.value]));
+  };
+  const first = await metric();
+  await page.waitForTimeout(5000);
+  const last = await metric();
+  const seconds = last.Timestamp - first.Timestamp;
+  const busy = last.TaskDuration - first.TaskDuration;
+  const script = last.ScriptDuration - first.ScriptDuration;
+  t.diagnostic(`idle at the start screen: ${(busy * 1000).toFixed(1)} ms of tasks ` +
+    `(${(script * 1000).toFixed(1)} ms of script) in ${seconds.toFixed(2)} s, ` +
+    `${((100 * busy) / seconds).toFixed(2)} % of one core`);
+  assert.ok(busy < 0.1 * seconds, `an idle tab kept the page busy ${busy} s of ${seconds} s`);
+
+  // A one-player game up to the first throw.
+  await page.keyboard.type('x');
+  s = await waitForScreen(page, 'the question of the players',
+    (screen) => screen.text(4, 3, 29) === 'Quanti giocatori? ( Max 6) : ');
+  assert.deepEqual(s.colours(4, 3, 29), [colour(12, 0)]);
+  await page.keyboard.type('1');
+  await page.keyboard.press('Enter');
+  await page.keyboard.type('ANNA');
+  await page.keyboard.press('Enter');
+  s = await waitForScreen(page, 'the first throw',
+    (screen) => screen.text(23, 1, 19) === 'Dadi da cambiare : ' && screen.cursor?.row === 23);
+  for (let die = 1; die <= 5; die++) {
+    const column = 10 * die + 22;
+    const picture = [1, 2, 3].map((line) => s.text(22 + line, column, 5));
+    assert.ok(FACE_ROWS.some((face) => face.every((line, i) => line === picture[i])),
+      `die ${die} shows a face: ${JSON.stringify(picture)}`);
+    assert.deepEqual(s.colours(23, column, 5), [colour(14, 1)]);
+  }
+  assert.equal(s.text(24, 1, 19), 'Punteggio al N.  : ');
+  assert.equal(s.text(3, 12, 13), '│   ANNA   │ ');
+
+  // End leaves: the screen cleared, the button back.
+  await page.keyboard.press('End');
+  assert.deepEqual(await ended(page), { status: '0', message: '' });
+  s = await screenOf(page);
+  assert.equal(s.textRows.join('').trim(), '', 'End leaves a cleared screen');
+
+  // "Gioca" starts again; Ctrl+C interrupts, as in a terminal.
+  await play(page);
+  await page.keyboard.press('Control+C');
+  assert.deepEqual(await ended(page), { status: '130', message: '*Interruzione*' });
+  assert.equal((await screenOf(page)).text(12, 30, 1), 'M', 'the last screen stays');
+
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('a game played to the end stays in its ranking after the page is reloaded', async (t) => {
+  const context = await browser.newContext();
+  let page = await openPage(context);
+  await play(page);
+  await leaveOpening(page);
+  await page.keyboard.type('1');
+  await page.keyboard.press('Enter');
+  await waitForScreen(page, 'the start screen', (s) => s.text(12, 12, 4) === 'Vuoi');
+  await page.keyboard.type('x');
+  await page.keyboard.type('1\rBICE\r');
+  // Each turn keeps its first throw and scores it in the next category;
+  // keys typed ahead wait in the queue, as in a terminal.
+  for (let category = 1; category <= 13; category++) await page.keyboard.type(`\r${category}\r`);
+
+  let s = await waitForScreen(page, 'the end of the game',
+    (screen) => screen.text(24, 33, 13) === ' PREMERE ◄─┘ ');
+  const total = s.text(20, 16, 3);
+  t.diagnostic(`BICE's total: ${total.trim()}`);
+  assert.match(total, /^[ \d]{2}\d$/);
+  // The lone player wins: the total blinks, black on red, under a cover that
+  // comes and goes.
+  assert.deepEqual(s.colours(20, 16, 3), [colour(0, 4)]);
+  const covers = await page.evaluate(() => {
+    const row = document.querySelectorAll('.xterm-rows > div')[19].getBoundingClientRect();
+    const cell = row.width / 80;
+    return [...document.querySelectorAll('.lampeggio')].map((cover) => {
+      const box = cover.getBoundingClientRect();
+      return {
+        row: Math.round((box.top - row.top) / row.height) + 20,
+        column: Math.round((box.left - row.left) / cell) + 1,
+        width: Math.round(box.width / cell),
+      };
+    });
+  });
+  assert.deepEqual(covers, [{ row: 20, column: 16, width: 3 }], 'the blinking total has its cover');
+
+  await page.keyboard.press('Enter');
+  s = await waitForScreen(page, 'the ranking', (screen) => screen.text(5, 29, 4) === 'BICE');
+  assert.equal(s.text(5, 47, 3), total);
+
+  // Saved while the ranking waits for Enter, and in IndexedDB already.
+  const record = 'BICE      ' + total;
+  const stored = await waitForStored(page, 'SCHIAPPE.YAT',
+    (bytes) => bytes.length === 130 && ascii(bytes.slice(0, 13)) === record);
+  assert.equal(stored.length, 130);
+
+  // After a reload: the same bytes behind the download link...
+  await page.reload();
+  await page.waitForSelector('body[data-stato="pronto"]', { timeout: PATIENCE_MS });
+  assert.deepEqual(await downloaded(page, 'SCHIAPPE.YAT'), stored);
+
+  // ...and in the game's own ranking screen.
+  await play(page);
+  await leaveOpening(page);
+  await page.keyboard.type('1\r');
+  await waitForScreen(page, 'the start screen', (screen) => screen.text(12, 12, 4) === 'Vuoi');
+  await page.keyboard.type('1');
+  s = await waitForScreen(page, 'the ranking', (screen) => screen.text(5, 29, 4) === 'BICE');
+  assert.equal(s.text(5, 47, 3), total);
+  await page.keyboard.press('Enter');
+  await waitForScreen(page, 'the start screen', (screen) => screen.text(12, 12, 4) === 'Vuoi');
+  await page.keyboard.press('End');
+  await ended(page);
+
+  // A table loaded from a file becomes the other ranking, byte for byte.
+  const table = Buffer.from(stored);
+  await page.setInputFiles('.classifica[data-file="CHAMPION.YAT"] input[type=file]',
+    { name: 'CHAMPION.YAT', mimeType: 'application/octet-stream', buffer: table });
+  await waitForStored(page, 'CHAMPION.YAT', (bytes) => Buffer.from(bytes).equals(table));
+  assert.deepEqual(await downloaded(page, 'CHAMPION.YAT'), stored);
+
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});

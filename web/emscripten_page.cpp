@@ -1,0 +1,57 @@
+#include "web/emscripten_page.h"
+
+#include <emscripten.h>
+
+#include <ctime>
+
+// The script's side of each call; `Module.page` is the page object.
+EM_JS(void, pageWrite, (const char* bytes, int length),
+      { Module.page.write(HEAPU8.slice(bytes, bytes + length)); });
+EM_JS(int, pageTypedLength, (), { return Module.page.typedLength(); });
+EM_JS(void, pageTakeTyped, (char* into, int length), { Module.page.takeTyped(into, length); });
+// A negative limit is none. The program sleeps here (Asyncify) while the
+// browser runs; the page wakes it when a key comes or the time is up.
+EM_ASYNC_JS(void, pageWaitForTyping, (double milliseconds),
+            { await Module.page.waitForTyping(milliseconds); });
+EM_JS(void, pageBeep, (), { Module.page.beep(); });
+EM_JS(void, pageTone, (double hertz, double seconds), { Module.page.tone(hertz, seconds); });
+EM_JS(void, pageEnded, (int status, const char* message),
+      { Module.page.ended(status, UTF8ToString(message)); });
+
+void EmscriptenPage::write(std::string_view bytes) {
+    pageWrite(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+std::string EmscriptenPage::takeTyped() {
+    const int length = pageTypedLength();
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    if (length > 0) pageTakeTyped(bytes.data(), length);
+    return bytes;
+}
+
+void EmscriptenPage::waitForTyping(std::optional<double> milliseconds) {
+    pageWaitForTyping(milliseconds.value_or(-1));
+}
+
+double EmscriptenPage::nowMilliseconds() {
+    return emscripten_get_now();  // performance.now(): monotonic
+}
+
+ClockTime EmscriptenPage::localTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return ClockTime{local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+void EmscriptenPage::beep() {
+    pageBeep();
+}
+
+void EmscriptenPage::startTone(double hertz, double seconds) {
+    pageTone(hertz, seconds);
+}
+
+void announceEnd(int status, const std::string& message) {
+    pageEnded(status, message.c_str());
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The page's script as the backend sees it: every call goes to the page
+// object that web/page.js puts on the module before the program starts.
+
+#include "console/browser_terminal.h"
+
+class EmscriptenPage : public BrowserPage {
+  public:
+    void write(std::string_view bytes) override;
+    std::string takeTyped() override;
+    void waitForTyping(std::optional<double> milliseconds) override;
+    double nowMilliseconds() override;
+    ClockTime localTime() override;
+    void beep() override;
+    void startTone(double hertz, double seconds) override;
+};
+
+// Tells the page that the program is over: the status, and the message the
+// terminal would have printed after handing itself back (UTF-8, maybe empty).
+void announceEnd(int status, const std::string& message);

@@ -1,0 +1,21 @@
+// The program in a page: the page's terminal, the same program, and the end
+// told to the page, which shows the last screen and offers a new run. The
+// page passes the directory where it keeps the ranking files.
+
+#include "console/browser_terminal.h"
+#include "console/cp437.h"
+#include "program/play_program.h"
+#include "web/emscripten_page.h"
+
+int main(int argc, char** argv) {
+    const char* rankingDirectory = argc > 1 ? argv[1] : ".";
+    EmscriptenPage page;
+    ProgramExit exit;
+    {
+        BrowserTerminal terminal(page);
+        exit = playProgram(terminal, rankingDirectory);
+    }
+    // The game's texts are code page 437; the page shows UTF-8.
+    announceEnd(exit.status, cp437::toUtf8(exit.message));
+    return exit.status;
+}

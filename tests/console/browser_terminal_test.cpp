@@ -7,7 +7,7 @@
 
 #include "console/console.h"
 #include "console/tune.h"
-#include "emulator.h"
+#include "support/emulator.h"
 #include "support/scripted_backend.h"
 #include "support/scripted_page.h"
 

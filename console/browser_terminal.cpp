@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "console/tune_samples.h"
+
 namespace {
 
 // The page's emulator takes 24-bit colour, so the classic palette is shown
@@ -22,6 +24,9 @@ constexpr char kInterrupt = '\x03';
 constexpr char kSuspend = '\x1a';
 constexpr char kQuit = '\x1c';
 
+// The PC speaker's beep: 800 Hz for about a quarter of a second.
+constexpr Note kBeep{800, 0.25};
+
 }  // namespace
 
 BrowserPage::~BrowserPage() = default;
@@ -34,6 +39,14 @@ BrowserTerminal::BrowserTerminal(BrowserPage& page) : page_(page) {
 
 BrowserTerminal::~BrowserTerminal() {
     page_.write(kHideCursor);
+}
+
+void BrowserTerminal::beep() {
+    page_.startSound(squareWave(noteSpans({kBeep})), kSampleRate);
+}
+
+void BrowserTerminal::startTune(const std::vector<Note>& notes) {
+    page_.startSound(squareWave(noteSpans(notes)), kSampleRate);
 }
 
 void BrowserTerminal::present(const Screen& screen) {

@@ -2,7 +2,8 @@
 // The backend of the page: the same seam as the terminal's, with a terminal
 // emulator in the page in place of a real terminal. The emulator is fed the
 // renderer's bytes as a terminal would be, and what it sends for the keys
-// goes through the same key decoder.
+// goes through the same key decoder; the tune is the same samples a sound
+// card gets, sounded by the page.
 //
 // A page has one thread, shared with the browser: every wait gives the
 // browser its turn until a key comes or the time is up, and nothing here ever
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/backend.h"
 #include "console/chance.h"
@@ -36,9 +38,13 @@ class BrowserPage {
     // The browser's clock that only goes forward.
     virtual double nowMilliseconds() = 0;
     virtual ClockTime localTime() = 0;
-    virtual void beep() = 0;
-    // Starts a tone and returns at once.
-    virtual void startTone(double hertz, double seconds) = 0;
+    // Starts sounding mono 16-bit samples at `rate` per second and returns at
+    // once; whatever still sounded stops.
+    virtual void startSound(const std::vector<std::int16_t>& samples, int rate) = 0;
+    // Seconds until the last sample will have been heard; 0 once it has, or
+    // when nothing sounds (never started, stopped, or no sound allowed).
+    virtual double soundSecondsLeft() = 0;
+    virtual void stopSound() = 0;
 };
 
 class BrowserTerminal : public Backend {
@@ -56,8 +62,11 @@ class BrowserTerminal : public Backend {
     Input waitInput(std::optional<double> timeoutSeconds) override;
     double monotonicSeconds() override { return page_.nowMilliseconds() / 1000; }
     ClockTime localTime() override { return page_.localTime(); }
-    void beep() override { page_.beep(); }
-    void startTone(double hertz, double seconds) override { page_.startTone(hertz, seconds); }
+    // The PC's beep, made like the tune: a short square wave.
+    void beep() override;
+    void startTune(const std::vector<Note>& notes) override;
+    double tuneSecondsLeft() override { return page_.soundSecondsLeft(); }
+    void stopTune() override { page_.stopSound(); }
     void seedRandom(float seed) override { chance_.seed(seed); }
     float random() override { return chance_.next(); }
 

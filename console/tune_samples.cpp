@@ -21,7 +21,10 @@ std::vector<NoteSpan> noteSpans(const std::vector<Note>& notes, int rate) {
 }
 
 std::vector<std::int16_t> squareWave(const std::vector<NoteSpan>& spans, int rate) {
-    std::vector<std::int16_t> samples(spans.empty() ? 0 : spans.back().end, 0);
+    // Sample counts are 64-bit, indices are as wide as the platform's size_t
+    // (32 bits in the page): a tune's few hundred thousand samples fit either.
+    std::vector<std::int16_t> samples(
+        spans.empty() ? 0 : static_cast<std::size_t>(spans.back().end), 0);
     const auto fullFade = static_cast<std::int64_t>(std::llround(kFadeSeconds * rate));
     for (const NoteSpan& span : spans) {
         const std::int64_t length = span.soundEnd - span.start;
@@ -33,7 +36,7 @@ std::vector<std::int16_t> squareWave(const std::vector<NoteSpan>& spans, int rat
             const std::int64_t fromEdge = std::min(i + 1, length - i);
             const double gain =
                 std::min(1.0, static_cast<double>(fromEdge) / static_cast<double>(fade));
-            samples[span.start + i] =
+            samples[static_cast<std::size_t>(span.start + i)] =
                 static_cast<std::int16_t>(std::lround(level * gain * kToneAmplitude));
         }
     }

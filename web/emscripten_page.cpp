@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <cstdint>
 #include <ctime>
 
 // The script's side of each call; `Module.page` is the page object.
@@ -13,8 +14,10 @@ EM_JS(void, pageTakeTyped, (char* into, int length), { Module.page.takeTyped(int
 // browser runs; the page wakes it when a key comes or the time is up.
 EM_ASYNC_JS(void, pageWaitForTyping, (double milliseconds),
             { await Module.page.waitForTyping(milliseconds); });
-EM_JS(void, pageBeep, (), { Module.page.beep(); });
-EM_JS(void, pageTone, (double hertz, double seconds), { Module.page.tone(hertz, seconds); });
+EM_JS(void, pageStartSound, (const std::int16_t* samples, int count, int rate),
+      { Module.page.startSound(HEAP16.subarray(samples >> 1, (samples >> 1) + count), rate); });
+EM_JS(double, pageSoundSecondsLeft, (), { return Module.page.soundSecondsLeft(); });
+EM_JS(void, pageStopSound, (), { Module.page.stopSound(); });
 EM_JS(void, pageEnded, (int status, const char* message),
       { Module.page.ended(status, UTF8ToString(message)); });
 
@@ -44,12 +47,16 @@ ClockTime EmscriptenPage::localTime() {
     return ClockTime{local.tm_hour, local.tm_min, local.tm_sec};
 }
 
-void EmscriptenPage::beep() {
-    pageBeep();
+void EmscriptenPage::startSound(const std::vector<std::int16_t>& samples, int rate) {
+    pageStartSound(samples.data(), static_cast<int>(samples.size()), rate);
 }
 
-void EmscriptenPage::startTone(double hertz, double seconds) {
-    pageTone(hertz, seconds);
+double EmscriptenPage::soundSecondsLeft() {
+    return pageSoundSecondsLeft();
+}
+
+void EmscriptenPage::stopSound() {
+    pageStopSound();
 }
 
 void announceEnd(int status, const std::string& message) {

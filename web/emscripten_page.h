@@ -11,8 +11,9 @@ class EmscriptenPage : public BrowserPage {
     void waitForTyping(std::optional<double> milliseconds) override;
     double nowMilliseconds() override;
     ClockTime localTime() override;
-    void beep() override;
-    void startTone(double hertz, double seconds) override;
+    void startSound(const std::vector<std::int16_t>& samples, int rate) override;
+    double soundSecondsLeft() override;
+    void stopSound() override;
 };
 
 // Tells the page that the program is over: the status, and the message the

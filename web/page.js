@@ -16,11 +16,6 @@
   const COLUMNS = 80;
   const ROWS = 25;
   const FONT = '"DejaVu Sans Mono"';
-  // The tones are square waves, well below full scale; each edge fades over a
-  // few milliseconds so that nothing clicks.
-  const VOLUME = 0.12;
-  const FADE_SECONDS = 0.003;
-  const BEEP = { hertz: 800, seconds: 0.15 };
 
   const element = (id) => document.getElementById(id);
 
@@ -31,6 +26,7 @@
     typed: [],
     wake: null,
     audio: null,
+    sound: null,
     syncing: null,
     syncAgain: false,
     blinkKey: '',
@@ -66,12 +62,44 @@
       });
     },
 
-    tone(hertz, seconds) {
-      this.square(hertz, seconds);
+    // The samples are the program's own, the same a sound card would get;
+    // the page only hands them to the browser's audio output.
+    startSound(samples, rate) {
+      this.stopSound();
+      const context = this.audio;
+      if (!context || samples.length === 0) return;
+      const buffer = context.createBuffer(1, samples.length, rate);
+      const channel = buffer.getChannelData(0);
+      for (let i = 0; i < samples.length; i++) channel[i] = samples[i] / 32768;
+      const source = context.createBufferSource();
+      source.buffer = buffer;
+      source.connect(context.destination);
+      source.start();
+      this.sound = { source, endsAt: context.currentTime + samples.length / rate };
+      source.onended = () => {
+        if (this.sound?.source === source) this.sound = null;
+      };
     },
 
-    beep() {
-      this.square(BEEP.hertz, BEEP.seconds);
+    // Until the last sample has come out of the speakers. A context the
+    // browser keeps stopped plays nothing, so there is nothing to wait for.
+    soundSecondsLeft() {
+      const context = this.audio;
+      if (!this.sound || !context || context.state !== 'running') return 0;
+      const latency = (context.outputLatency || 0) + (context.baseLatency || 0);
+      return Math.max(0, this.sound.endsAt + latency - context.currentTime);
+    },
+
+    stopSound() {
+      if (!this.sound) return;
+      const { source } = this.sound;
+      this.sound = null;
+      try {
+        source.stop();
+      } catch (notStarted) {
+        // Already over.
+      }
+      source.disconnect();
     },
 
     keepFiles() {
@@ -133,25 +161,6 @@
       if (!this.running) return;
       for (const byte of new TextEncoder().encode(data)) this.typed.push(byte);
       if (this.wake) this.wake();
-    },
-
-    square(hertz, seconds) {
-      const context = this.audio;
-      if (!context || seconds <= 0) return;
-      const start = context.currentTime;
-      const end = start + seconds;
-      const fade = Math.min(FADE_SECONDS, seconds / 4);
-      const oscillator = context.createOscillator();
-      oscillator.type = 'square';
-      oscillator.frequency.value = hertz;
-      const gain = context.createGain();
-      gain.gain.setValueAtTime(0, start);
-      gain.gain.linearRampToValueAtTime(VOLUME, start + fade);
-      gain.gain.setValueAtTime(VOLUME, end - fade);
-      gain.gain.linearRampToValueAtTime(0, end);
-      oscillator.connect(gain).connect(context.destination);
-      oscillator.start(start);
-      oscillator.stop(end);
     },
 
     // The emulator keeps blinking cells as an attribute but draws them

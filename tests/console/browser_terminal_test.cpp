@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/tune.h"
+#include "console/tune_samples.h"
 #include "support/emulator.h"
 #include "support/scripted_backend.h"
 #include "support/scripted_page.h"
@@ -173,21 +174,27 @@ TEST(BrowserTerminal, ALoneEscIsEscOnceNothingFollowsItInTime) {
     }
 }
 
-TEST(BrowserTerminal, TonesAndBeepsGoToThePage) {
+TEST(BrowserTerminal, ABeepIsAShortSquareWaveOfItsOwn) {
     ScriptedPage page;
     BrowserTerminal terminal(page);
-    terminal.startTone(392, 0.25);
     terminal.beep();
-    ASSERT_EQ(page.tones().size(), 1u);
-    EXPECT_EQ(page.tones()[0].hertz, 392);
-    EXPECT_EQ(page.tones()[0].seconds, 0.25);
-    EXPECT_EQ(page.beeps(), 1);
+    ASSERT_EQ(page.sounds().size(), 1u);
+    const auto& beep = page.sounds()[0];
+    const double seconds = static_cast<double>(beep.samples.size()) / beep.rate;
+    EXPECT_GT(seconds, 0.1);
+    EXPECT_LT(seconds, 0.5);
+    int crossings = 0;
+    for (std::size_t i = 1; i < beep.samples.size(); ++i)
+        crossings += (beep.samples[i - 1] > 0) != (beep.samples[i] > 0);
+    EXPECT_NEAR(crossings / (2 * seconds * 7 / 8), 800, 10) << "hertz while it sounds";
 }
 
 // The console's waits on the page: two pauses, the opening tune, then a wait
-// for a key, in the tune's time, every pause and note one wait and never a spin.
+// for a key, every one a wait of the page and never a spin. The tune is the
+// samples a sound card would get, and it ends when the page has sounded them.
 TEST(BrowserTerminal, TheConsoleWaitsOnThePageInTheirTimeWithoutSpinning) {
     ScriptedPage page;
+    page.latencyMs = 200;
     ShownPage shown;
     BrowserTerminal terminal(page);
     Console console(terminal);
@@ -197,7 +204,8 @@ TEST(BrowserTerminal, TheConsoleWaitsOnThePageInTheirTimeWithoutSpinning) {
         console.print(letter);
         console.pause(1);
     }
-    playTune(console, "T180 o2 P2 P8 L8 GGG L2 E-P24 P8 L8 FFF L2 D");
+    const char* tune = "T180 o2 P2 P8 L8 GGG L2 E-P24 P8 L8 FFF L2 D";
+    playTune(console, tune);
     console.print("!");
     EXPECT_THROW(console.waitForKeyPress(), ScriptExhausted);
 
@@ -205,8 +213,11 @@ TEST(BrowserTerminal, TheConsoleWaitsOnThePageInTheirTimeWithoutSpinning) {
     EXPECT_EQ(e.text(1, 1, 3), U"MO!");
     EXPECT_EQ(e.at(1, 1).foreground, rgb(0xff, 0xff, 0x55));
     EXPECT_EQ(e.at(1, 1).background, rgb(0xaa, 0, 0));
-    EXPECT_EQ(page.tones().size(), 8u);
-    EXPECT_NEAR(page.now(), (2 + 61.0 / 18) * 1000, 1.0);
+    ASSERT_EQ(page.sounds().size(), 1u);
+    EXPECT_EQ(page.sounds()[0].samples, squareWave(noteSpans(parseTune(tune))));
+    EXPECT_EQ(page.sounds()[0].rate, kSampleRate);
+    EXPECT_EQ(page.stops(), 1) << "the page lets the sound go once it was heard";
+    EXPECT_NEAR(page.now(), (2 + 61.0 / 18) * 1000 + page.latencyMs, 1.0);
     EXPECT_LT(page.waits().size(), 30u);
     for (std::size_t i = 0; i + 1 < page.waits().size(); ++i)
         EXPECT_TRUE(page.waits()[i].limit.has_value()) << "wait " << i;

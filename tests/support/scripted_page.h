@@ -2,7 +2,10 @@
 // The page of the tests: what the emulator would send arrives from a script
 // at given moments of a virtual clock, every wait moves that clock on at
 // once, and everything the backend writes, sounds or waits for is recorded.
+// A sound lasts its samples' length on that clock.
 
+#include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -16,8 +19,10 @@ class ScriptedPage : public BrowserPage {
         double at;                    // when the wait began
         std::optional<double> limit;  // how long it was allowed to last
     };
-    struct Tone {
-        double at, hertz, seconds;
+    struct Sound {
+        double at;  // when it started
+        std::vector<std::int16_t> samples;
+        int rate;
     };
 
     // Bytes the emulator sends at virtual time `atMs`.
@@ -25,9 +30,12 @@ class ScriptedPage : public BrowserPage {
 
     const std::string& written() const { return written_; }
     const std::vector<Wait>& waits() const { return waits_; }
-    const std::vector<Tone>& tones() const { return tones_; }
-    int beeps() const { return beeps_; }
+    const std::vector<Sound>& sounds() const { return sounds_; }
+    int stops() const { return stops_; }
     double now() const { return now_; }
+    // How much later than its samples' length a sound is heard: the
+    // latency of a sound device.
+    double latencyMs = 0;
 
     void write(std::string_view bytes) override { written_ += bytes; }
     std::string takeTyped() override;
@@ -36,9 +44,14 @@ class ScriptedPage : public BrowserPage {
     void waitForTyping(std::optional<double> milliseconds) override;
     double nowMilliseconds() override { return now_; }
     ClockTime localTime() override { return {12, 0, static_cast<int>(now_ / 1000) % 60}; }
-    void beep() override { ++beeps_; }
-    void startTone(double hertz, double seconds) override {
-        tones_.push_back({now_, hertz, seconds});
+    void startSound(const std::vector<std::int16_t>& samples, int rate) override {
+        sounds_.push_back({now_, samples, rate});
+        soundEndsAt_ = now_ + 1000.0 * static_cast<double>(samples.size()) / rate + latencyMs;
+    }
+    double soundSecondsLeft() override { return std::max(0.0, soundEndsAt_ - now_) / 1000; }
+    void stopSound() override {
+        ++stops_;
+        soundEndsAt_ = 0;
     }
 
   private:
@@ -49,7 +62,8 @@ class ScriptedPage : public BrowserPage {
     std::deque<Typing> script_;  // kept in order of time
     std::string written_;
     std::vector<Wait> waits_;
-    std::vector<Tone> tones_;
-    int beeps_ = 0;
+    std::vector<Sound> sounds_;
+    double soundEndsAt_ = 0;
+    int stops_ = 0;
     double now_ = 0;
 };

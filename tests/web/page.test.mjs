@@ -142,8 +142,26 @@ async function waitForScreen(page, what, shows) {
 
 const colour = (foreground, background) => `${PALETTE[foreground]} on ${PALETTE[background]}`;
 
+// Every buffer the page hands to the browser's audio output, as it starts.
+function recordSounds() {
+  window.soundsStarted = [];
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (...args) {
+    const samples = this.buffer.getChannelData(0);
+    let peak = 0;
+    for (const sample of samples) peak = Math.max(peak, Math.abs(sample));
+    window.soundsStarted.push({
+      length: this.buffer.length, rate: this.buffer.sampleRate,
+      channels: this.buffer.numberOfChannels, peak,
+      state: this.context.state,
+    });
+    return start.apply(this, args);
+  };
+}
+
 async function openPage(context) {
   const page = await context.newPage({ viewport: { width: 1100, height: 800 } });
+  await page.addInitScript(recordSounds);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.errors = errors;
@@ -231,6 +249,12 @@ test('from Gioca through the opening, the credits and the start screen into a fi
     assert.deepEqual([...new Set(s.bg[row - 1])], [PALETTE[4]], `row ${row} is red`);
   }
   assert.equal(s.cursor, null, 'no cursor on the opening');
+  // The tune went to the browser's audio whole: 61/18 s of samples at 48000 Hz.
+  const sounds = await page.evaluate(() => window.soundsStarted);
+  assert.equal(sounds.length, 1, 'one sound, the tune');
+  assert.deepEqual({ ...sounds[0], peak: undefined },
+    { length: Math.round((61 / 18) * 48000), rate: 48000, channels: 1, peak: undefined, state: 'running' });
+  assert.ok(Math.abs(sounds[0].peak - 5000 / 32768) < 1e-3, `peak ${sounds[0].peak}`);
 
   // The credits, yellow on blue, the answer's cursor after "? ".
   await page.keyboard.press('ArrowUp');

@@ -7,9 +7,10 @@
 
 namespace {
 
-// The page's emulator takes 24-bit colour, so the classic palette is shown
-// exactly, whatever the emulator's own sixteen colours are.
-constexpr ColourMode kColours = ColourMode::trueColour;
+// The page's emulator reads UTF-8 and takes 24-bit colour, so every glyph
+// is drawn as designed and the classic palette shown exactly, whatever the
+// emulator's own sixteen colours are.
+const Capabilities kEmulator{ColourMode::trueColour};
 
 // Writing the last cell of row 25 must never scroll the screen; the cursor
 // shows only when a frame asks for it.
@@ -31,9 +32,9 @@ constexpr Note kBeep{800, 0.25};
 
 BrowserPage::~BrowserPage() = default;
 
-BrowserTerminal::BrowserTerminal(BrowserPage& page) : page_(page) {
+BrowserTerminal::BrowserTerminal(BrowserPage& page) : page_(page), decoder_(kEmulator.charset) {
     std::string frame(kTakeOver);
-    frame += renderFrame(nullptr, drawn_, kColours);
+    frame += renderFrame(nullptr, drawn_, kEmulator);
     page_.write(frame);
 }
 
@@ -51,7 +52,7 @@ void BrowserTerminal::startTune(const std::vector<Note>& notes) {
 
 void BrowserTerminal::present(const Screen& screen) {
     if (screen == drawn_) return;
-    page_.write(renderFrame(&drawn_, screen, kColours));
+    page_.write(renderFrame(&drawn_, screen, kEmulator));
     drawn_ = screen;
 }
 

@@ -38,6 +38,8 @@ class BrowserPage {
     // The browser's clock that only goes forward.
     virtual double nowMilliseconds() = 0;
     virtual ClockTime localTime() = 0;
+    // 32 bits from the browser's own randomness (crypto.getRandomValues).
+    virtual std::uint32_t randomBits() = 0;
     // Starts sounding mono 16-bit samples at `rate` per second and returns at
     // once; whatever still sounded stops.
     virtual void startSound(const std::vector<std::int16_t>& samples, int rate) = 0;
@@ -67,7 +69,8 @@ class BrowserTerminal : public Backend {
     void startTune(const std::vector<Note>& notes) override;
     double tuneSecondsLeft() override { return page_.soundSecondsLeft(); }
     void stopTune() override { page_.stopSound(); }
-    void seedRandom(float seed) override { chance_.seed(seed); }
+    double unforeseeableSeed() override { return page_.randomBits(); }
+    void seedRandom(double seed) override { chance_.seed(seed); }
     float random() override { return chance_.next(); }
 
   private:

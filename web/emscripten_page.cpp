@@ -18,6 +18,7 @@ EM_JS(void, pageStartSound, (const std::int16_t* samples, int count, int rate),
       { Module.page.startSound(HEAP16.subarray(samples >> 1, (samples >> 1) + count), rate); });
 EM_JS(double, pageSoundSecondsLeft, (), { return Module.page.soundSecondsLeft(); });
 EM_JS(void, pageStopSound, (), { Module.page.stopSound(); });
+EM_JS(std::uint32_t, pageRandomBits, (), { return crypto.getRandomValues(new Uint32Array(1))[0]; });
 EM_JS(void, pageEnded, (int status, const char* message),
       { Module.page.ended(status, UTF8ToString(message)); });
 
@@ -45,6 +46,10 @@ ClockTime EmscriptenPage::localTime() {
     std::tm local{};
     localtime_r(&now, &local);
     return ClockTime{local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+std::uint32_t EmscriptenPage::randomBits() {
+    return pageRandomBits();
 }
 
 void EmscriptenPage::startSound(const std::vector<std::int16_t>& samples, int rate) {

@@ -11,6 +11,7 @@ class EmscriptenPage : public BrowserPage {
     void waitForTyping(std::optional<double> milliseconds) override;
     double nowMilliseconds() override;
     ClockTime localTime() override;
+    std::uint32_t randomBits() override;
     void startSound(const std::vector<std::int16_t>& samples, int rate) override;
     double soundSecondsLeft() override;
     void stopSound() override;

@@ -43,6 +43,7 @@ class ScriptedPage : public BrowserPage {
     // a page would wait for ever.
     void waitForTyping(std::optional<double> milliseconds) override;
     double nowMilliseconds() override { return now_; }
+    std::uint32_t randomBits() override { return 0x5eed; }
     ClockTime localTime() override { return {12, 0, static_cast<int>(now_ / 1000) % 60}; }
     void startSound(const std::vector<std::int16_t>& samples, int rate) override {
         sounds_.push_back({now_, samples, rate});

@@ -24,7 +24,14 @@ ColourMode chooseColours(const TerminalEnvironment& environment, const TerminfoE
         return ColourMode::trueColour;
     if (!insideScreen && entry && entry->colours >= kDirectColours) return ColourMode::trueColour;
     // A TERM naming 256 colours is believed even where terminfo lacks the entry.
-    if ((entry && entry->colours >= 256) || endsWith(environment.term.value_or(""), "256color"))
+    const std::string term = environment.term.value_or("");
+    if ((entry && entry->colours >= 256) || endsWith(term, "256color"))
+        return ColourMode::indexed256;
+    // Where terminfo cannot know: xterm as Debian and most systems start it
+    // says TERM=xterm, whose entry has 8 colours, yet has had 256 since its
+    // patch 111 (1999), and it announces itself in XTERM_VERSION. A TERM of
+    // another family means something else runs in between (screen, tmux).
+    if (environment.xtermVersion && term.rfind("xterm", 0) == 0 && !insideScreen)
         return ColourMode::indexed256;
     return ColourMode::sixteen;
 }

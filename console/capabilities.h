@@ -20,8 +20,9 @@ enum class ColourMode {
 struct TerminalEnvironment {
     std::optional<std::string> term;
     std::optional<std::string> colorterm;
-    std::optional<std::string> sty;  // set inside GNU screen
-    std::string codeset;             // nl_langinfo(CODESET) after setlocale
+    std::optional<std::string> sty;           // set inside GNU screen
+    std::optional<std::string> xtermVersion;  // XTERM_VERSION: set by xterm itself
+    std::string codeset;                      // nl_langinfo(CODESET) after setlocale
 };
 
 // The part of a terminfo entry we use. Add a field here for every further

@@ -48,6 +48,7 @@ TerminalEnvironment readEnvironment() {
     environment.term = variable("TERM");
     environment.colorterm = variable("COLORTERM");
     environment.sty = variable("STY");
+    environment.xtermVersion = variable("XTERM_VERSION");
     environment.codeset = nl_langinfo(CODESET);
     return environment;
 }

@@ -10,11 +10,12 @@
 namespace {
 
 TerminalEnvironment environment(const char* term, const char* colorterm = nullptr,
-                                const char* sty = nullptr) {
+                                const char* sty = nullptr, const char* xtermVersion = nullptr) {
     TerminalEnvironment e;
     if (term) e.term = term;
     if (colorterm) e.colorterm = colorterm;
     if (sty) e.sty = sty;
+    if (xtermVersion) e.xtermVersion = xtermVersion;
     e.codeset = "UTF-8";
     return e;
 }
@@ -27,39 +28,49 @@ struct ColourRow {
     const char* term;
     const char* colorterm;
     const char* sty;
+    const char* xtermVersion;
     int terminfoColours;
     ColourMode mode;
     const char* what;
 };
 
 const ColourRow kColourRows[] = {
-    {"xterm", nullptr, nullptr, 8, ColourMode::sixteen, "plain xterm: only its own 16"},
-    {"xterm", "truecolor", nullptr, 8, ColourMode::trueColour, "COLORTERM says 24-bit"},
-    {"xterm", "24bit", nullptr, 8, ColourMode::trueColour, "the other spelling"},
-    {"xterm", "yes", nullptr, 8, ColourMode::sixteen, "a COLORTERM that promises nothing"},
-    {"xterm-256color", nullptr, nullptr, 256, ColourMode::indexed256, "terminfo's colors"},
-    {"xterm-256color", "truecolor", nullptr, 256, ColourMode::trueColour, "24-bit beats 256"},
-    {"xterm-direct", nullptr, nullptr, 1 << 24, ColourMode::trueColour,
+    {"xterm", nullptr, nullptr, nullptr, 8, ColourMode::sixteen, "plain xterm: only its own 16"},
+    {"xterm", "truecolor", nullptr, nullptr, 8, ColourMode::trueColour, "COLORTERM says 24-bit"},
+    {"xterm", "24bit", nullptr, nullptr, 8, ColourMode::trueColour, "the other spelling"},
+    {"xterm", "yes", nullptr, nullptr, 8, ColourMode::sixteen, "a COLORTERM that promises nothing"},
+    {"xterm-256color", nullptr, nullptr, nullptr, 256, ColourMode::indexed256, "terminfo's colors"},
+    {"xterm-256color", "truecolor", nullptr, nullptr, 256, ColourMode::trueColour,
+     "24-bit beats 256"},
+    {"xterm-direct", nullptr, nullptr, nullptr, 1 << 24, ColourMode::trueColour,
      "terminfo's count of a direct-colour terminal"},
-    {"rxvt-unicode-256color", nullptr, nullptr, 256, ColourMode::indexed256, "rxvt"},
-    {"tmux-256color", "truecolor", nullptr, 256, ColourMode::trueColour,
+    {"rxvt-unicode-256color", nullptr, nullptr, nullptr, 256, ColourMode::indexed256, "rxvt"},
+    {"tmux-256color", "truecolor", nullptr, nullptr, 256, ColourMode::trueColour,
      "tmux passes 24-bit colour on, or turns it into what it can show"},
-    {"tmux-256color", nullptr, nullptr, kUnknown, ColourMode::indexed256,
+    {"tmux-256color", nullptr, nullptr, nullptr, kUnknown, ColourMode::indexed256,
      "a 256color TERM the local database lacks"},
-    {"xterm-kitty", nullptr, nullptr, kUnknown, ColourMode::sixteen,
+    {"xterm-kitty", nullptr, nullptr, nullptr, kUnknown, ColourMode::sixteen,
      "an unknown TERM that promises nothing"},
-    {"xterm-kitty", "truecolor", nullptr, kUnknown, ColourMode::trueColour,
+    {"xterm-kitty", "truecolor", nullptr, nullptr, kUnknown, ColourMode::trueColour,
      "an unknown TERM with COLORTERM"},
-    {"screen", "truecolor", "1234.pts-0.host", 8, ColourMode::sixteen,
+    {"screen", "truecolor", "1234.pts-0.host", nullptr, 8, ColourMode::sixteen,
      "GNU screen shows no 24-bit colour, whatever COLORTERM it inherited"},
-    {"screen-256color", "truecolor", "1234.pts-0.host", 256, ColourMode::indexed256,
+    {"screen-256color", "truecolor", "1234.pts-0.host", nullptr, 256, ColourMode::indexed256,
      "GNU screen with 256 colours"},
-    {"screen.xterm-256color", "24bit", "1234.pts-0.host", 256, ColourMode::indexed256,
+    {"screen.xterm-256color", "24bit", "1234.pts-0.host", nullptr, 256, ColourMode::indexed256,
      "GNU screen with Debian's own TERM"},
-    {"xterm-direct", nullptr, "1234.pts-0.host", 1 << 24, ColourMode::indexed256,
+    {"xterm-direct", nullptr, "1234.pts-0.host", nullptr, 1 << 24, ColourMode::indexed256,
      "not even a direct-colour entry gets 24-bit inside screen"},
-    {"linux", nullptr, nullptr, 8, ColourMode::sixteen, "the Linux console"},
-    {"vt100", nullptr, nullptr, -1, ColourMode::sixteen, "an entry without colours"},
+    {"linux", nullptr, nullptr, nullptr, 8, ColourMode::sixteen, "the Linux console"},
+    {"vt100", nullptr, nullptr, nullptr, -1, ColourMode::sixteen, "an entry without colours"},
+    {"xterm", nullptr, nullptr, "XTerm(379)", 8, ColourMode::indexed256,
+     "xterm says TERM=xterm, and who it is in XTERM_VERSION"},
+    {"screen", nullptr, "1234.pts-0.host", "XTerm(379)", 8, ColourMode::sixteen,
+     "screen started from an xterm"},
+    {"tmux-256color", nullptr, nullptr, "XTerm(379)", 256, ColourMode::indexed256,
+     "tmux started from an xterm"},
+    {"rxvt", nullptr, nullptr, "XTerm(379)", 8, ColourMode::sixteen,
+     "another terminal started from an xterm's shell"},
 };
 
 }  // namespace
@@ -71,7 +82,9 @@ TEST(Capabilities, TheColourFormFollowsTermColortermStyAndTerminfo) {
         entry.colours = row.terminfoColours;
         entry.cursorAddressing = true;
         const TerminfoEntry* known = row.terminfoColours == kUnknown ? nullptr : &entry;
-        EXPECT_EQ(chooseColours(environment(row.term, row.colorterm, row.sty), known), row.mode);
+        EXPECT_EQ(
+            chooseColours(environment(row.term, row.colorterm, row.sty, row.xtermVersion), known),
+            row.mode);
     }
 }
 

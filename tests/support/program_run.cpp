@@ -32,9 +32,9 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& changes
     auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
     std::vector<std::string> entries;
     for (char** e = environ; *e; ++e) entries.emplace_back(*e);
-    std::vector<std::string> steps = {"TERM",    "COLORTERM",  "STY",           "TMUX",
-                                      "LANG",    "LANGUAGE",   "LC_ALL",        "LC_CTYPE",
-                                      "LOCPATH", "TERM=xterm", "LC_ALL=C.UTF-8"};
+    std::vector<std::string> steps = {"TERM",          "COLORTERM", "STY",        "TMUX",
+                                      "XTERM_VERSION", "LANG",      "LANGUAGE",   "LC_ALL",
+                                      "LC_CTYPE",      "LOCPATH",   "TERM=xterm", "LC_ALL=C.UTF-8"};
     steps.insert(steps.end(), changes.begin(), changes.end());
     for (const std::string& step : steps) {
         std::erase_if(entries, [&](const std::string& e) { return nameOf(e) == nameOf(step); });

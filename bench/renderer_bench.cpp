@@ -3,17 +3,26 @@
 
 #include <benchmark/benchmark.h>
 
+#include "console/glyph_encoding.h"
 #include "console/keys.h"
 #include "console/renderer.h"
 #include "support/busy_screen.h"
 
 namespace {
 
-void fullRepaint(benchmark::State& state, ColourMode mode) {
+// An ISO-8859-1 terminal with xterm's line drawing, in 256 colours.
+Capabilities latin1() {
+    Capabilities terminal(ColourMode::indexed256);
+    terminal.charset = charsetNamed("ISO-8859-1");
+    terminal.glyphs = GlyphEncoding::forCharset(terminal.charset, xtermLineDrawing());
+    return terminal;
+}
+
+void fullRepaint(benchmark::State& state, const Capabilities& terminal) {
     const Screen screen = busyScreen();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string out = renderFrame(nullptr, screen, Capabilities{mode});
+        const std::string out = renderFrame(nullptr, screen, terminal);
         bytes = out.size();
         benchmark::DoNotOptimize(out.data());
     }
@@ -48,8 +57,10 @@ void decodeKeys(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(fullRepaint, sixteen, ColourMode::sixteen);
-BENCHMARK_CAPTURE(fullRepaint, trueColour, ColourMode::trueColour);
+BENCHMARK_CAPTURE(fullRepaint, sixteen, Capabilities(ColourMode::sixteen));
+BENCHMARK_CAPTURE(fullRepaint, indexed256, Capabilities(ColourMode::indexed256));
+BENCHMARK_CAPTURE(fullRepaint, trueColour, Capabilities(ColourMode::trueColour));
+BENCHMARK_CAPTURE(fullRepaint, latin1LineDrawing, latin1());
 BENCHMARK_CAPTURE(fewCells, sixteen, ColourMode::sixteen);
 BENCHMARK_CAPTURE(fewCells, trueColour, ColourMode::trueColour);
 BENCHMARK(decodeKeys);

@@ -26,6 +26,8 @@ case "$mode" in
         packages+=(locales)
         # The benchmarks draw the same screens through ncurses.
         packages+=(ncurses-term)
+        # The fuzzers: clang with its libFuzzer and sanitizer runtimes.
+        packages+=(clang libclang-rt-14-dev)
         packages+=("${packaging[@]}" groff-base "${sound[@]}")
         packages+=("${page[@]}" chromium)
         sound=()

@@ -5,7 +5,8 @@
 //
 // The program itself is the WebAssembly module that follows this script; it
 // reaches the page only through the methods of `page` below (see
-// web/emscripten_page.cpp and web/library_sync.js).
+// web/emscripten_page.cpp); its saves reach IndexedDB by themselves (see
+// web/CMakeLists.txt).
 'use strict';
 
 (function () {
@@ -31,7 +32,6 @@
     syncAgain: false,
     blinkKey: '',
     blinkDecorations: [],
-    downloads: new Map(),
 
     // --- called by the program ---------------------------------------------
 
@@ -50,6 +50,8 @@
     // Resolves when a key comes or after `milliseconds` (none when negative).
     // Nothing runs meanwhile: an idle tab costs nothing.
     waitForTyping(milliseconds) {
+      // The program may have made a ranking file since its last wait.
+      this.refreshDownloads();
       if (this.typed.length) return Promise.resolve();
       return new Promise((resolve) => {
         let timer = null;
@@ -102,6 +104,9 @@
       source.disconnect();
     },
 
+    // Copies the ranking files to IndexedDB, after any copy under way. The
+    // program's own saves are copied as they are made; this is for the files
+    // the page itself changes, and for leaving the page.
     keepFiles() {
       if (this.syncing) {
         this.syncAgain = true;
@@ -111,7 +116,6 @@
         Module.FS.syncfs(false, (error) => {
           if (error) console.error('classifiche non salvate', error);
           this.syncing = null;
-          this.refreshDownloads();
           resolve();
           if (this.syncAgain) {
             this.syncAgain = false;
@@ -130,6 +134,7 @@
       document.body.dataset.stato = 'finito';
       document.body.dataset.uscita = String(status);
       this.keepFiles();
+      this.refreshDownloads();
       this.showIdle();
     },
 
@@ -216,29 +221,32 @@
       return RANKING_DIRECTORY + '/' + name;
     },
 
+    rankingBytes(name) {
+      try {
+        return Module.FS.readFile(this.rankingPath(name));
+      } catch (missing) {
+        return null;  // not made yet: nobody has chosen that table
+      }
+    },
+
+    // A link for each file there is; the bytes are read when it is followed.
     refreshDownloads() {
       for (const name of RANKING_FILES) {
         const link = document.querySelector(`.classifica[data-file="${name}"] .scarica`);
-        const old = this.downloads.get(name);
-        if (old) URL.revokeObjectURL(old);
-        this.downloads.delete(name);
-        let bytes = null;
-        try {
-          bytes = Module.FS.readFile(this.rankingPath(name));
-        } catch (missing) {
-          // Not made yet: nobody has chosen that table.
-        }
-        if (bytes) {
-          const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-          this.downloads.set(name, url);
-          link.href = url;
-          link.download = name;
-          link.removeAttribute('aria-disabled');
-        } else {
-          link.removeAttribute('href');
-          link.setAttribute('aria-disabled', 'true');
-        }
+        const exists = Module.FS.analyzePath(this.rankingPath(name)).exists;
+        if (exists) link.removeAttribute('aria-disabled');
+        else link.setAttribute('aria-disabled', 'true');
       }
+    },
+
+    download(name) {
+      const bytes = this.rankingBytes(name);
+      if (!bytes) return;
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+      link.download = name;
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 0);
     },
 
     async load(name, file) {
@@ -246,6 +254,7 @@
       const bytes = new Uint8Array(await file.arrayBuffer());
       Module.FS.writeFile(this.rankingPath(name), bytes);
       await this.keepFiles();
+      this.refreshDownloads();
       element('messaggio').textContent = `${name} caricato (${bytes.length} byte)`;
     },
 
@@ -298,6 +307,10 @@
     const name = row.dataset.file;
     const input = row.querySelector('input[type=file]');
     row.querySelector('.carica').addEventListener('click', () => input.click());
+    row.querySelector('.scarica').addEventListener('click', (event) => {
+      event.preventDefault();
+      page.download(name);
+    });
     input.addEventListener('change', () => {
       if (input.files.length) page.load(name, input.files[0]);
       input.value = '';

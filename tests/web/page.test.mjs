@@ -170,12 +170,25 @@ async function openPage(context) {
   return page;
 }
 
-// Presses "Gioca" and waits for the first letter of the opening.
+// Presses "Gioca" and waits for the first letter of the opening; returns
+// the milliseconds between the two as the page saw them.
 async function play(page) {
-  const pressed = Date.now();
+  await page.evaluate(() => {
+    const timing = (window.timing = {});
+    document.getElementById('gioca').addEventListener('click', () => {
+      timing.pressed = performance.now();
+    }, { capture: true, once: true });
+    const rows = document.querySelector('.xterm-rows');
+    const seen = new MutationObserver(() => {
+      if (rows.children[11]?.textContent[29] !== 'M') return;
+      timing.firstLetter = performance.now();
+      seen.disconnect();
+    });
+    seen.observe(rows, { subtree: true, childList: true, characterData: true });
+  });
   await page.click('#gioca');
   await waitForScreen(page, 'the first letter', (s) => s.text(12, 30, 1) === 'M');
-  return Date.now() - pressed;
+  return page.evaluate(() => window.timing.firstLetter - window.timing.pressed);
 }
 
 async function leaveOpening(page) {
@@ -217,13 +230,15 @@ async function waitForStored(page, name, holds) {
   }
 }
 
-// The bytes behind a ranking file's download link.
-function downloaded(page, name) {
-  return page.evaluate(async (file) => {
-    const link = document.querySelector(`.classifica[data-file="${file}"] .scarica`);
-    if (!link.href) return null;
-    return [...new Uint8Array(await (await fetch(link.href)).arrayBuffer())];
-  }, name);
+// The bytes a player gets by following a ranking file's download link.
+async function downloaded(page, name) {
+  const link = `.classifica[data-file="${name}"] .scarica`;
+  assert.equal(await page.getAttribute(link, 'aria-disabled'), null, `${name} can be downloaded`);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click(link)]);
+  assert.equal(download.suggestedFilename(), name);
+  const chunks = [];
+  for await (const chunk of await download.createReadStream()) chunks.push(chunk);
+  return [...Buffer.concat(chunks)];
 }
 
 const ascii = (bytes) => String.fromCharCode(...bytes);
@@ -233,7 +248,7 @@ test('from Gioca through the opening, the credits and the start screen into a fi
   const page = await openPage(context);
 
   const toFirstLetter = await play(page);
-  t.diagnostic(`from "Gioca" to the first letter: ${toFirstLetter} ms`);
+  t.diagnostic(`from "Gioca" to the first letter: ${toFirstLetter.toFixed(1)} ms`);
 
   // The opening: the title spelled on red, the prompt after the tune.
   let s = await waitForScreen(page, 'the prompt of the opening',
@@ -347,8 +362,8 @@ test('from Gioca through the opening, the credits and the start screen into a fi
 });
 
 test('a game played to the end stays in its ranking after the page is reloaded', async (t) => {
-  const context = await browser.newContext();
-  let page = await openPage(context);
+  const context = await browser.newContext({ acceptDownloads: true });
+  const page = await openPage(context);
   await play(page);
   await leaveOpening(page);
   await page.keyboard.type('1');
@@ -386,11 +401,10 @@ test('a game played to the end stays in its ranking after the page is reloaded',
   s = await waitForScreen(page, 'the ranking', (screen) => screen.text(5, 29, 4) === 'BICE');
   assert.equal(s.text(5, 47, 3), total);
 
-  // Saved while the ranking waits for Enter, and in IndexedDB already.
-  const record = 'BICE      ' + total;
-  const stored = await waitForStored(page, 'SCHIAPPE.YAT',
-    (bytes) => bytes.length === 130 && ascii(bytes.slice(0, 13)) === record);
-  assert.equal(stored.length, 130);
+  // Saved before the ranking was shown, and in IndexedDB already.
+  const stored = await storedRanking(page, 'SCHIAPPE.YAT');
+  assert.equal(stored?.length, 130);
+  assert.equal(ascii(stored.slice(0, 13)), 'BICE      ' + total);
 
   // After a reload: the same bytes behind the download link...
   await page.reload();
@@ -417,6 +431,26 @@ test('a game played to the end stays in its ranking after the page is reloaded',
   await waitForStored(page, 'CHAMPION.YAT', (bytes) => Buffer.from(bytes).equals(table));
   assert.deepEqual(await downloaded(page, 'CHAMPION.YAT'), stored);
 
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('a ranking file that cannot be opened ends the run with its message, and Gioca starts again', async () => {
+  const context = await browser.newContext();
+  const page = await openPage(context);
+  // Something that is no file where the table should be.
+  await page.evaluate(() => Module.FS.mkdir('/classifiche/SCHIAPPE.YAT'));
+  await play(page);
+  await leaveOpening(page);
+  await page.keyboard.type('1\r');
+  assert.deepEqual(await ended(page),
+    { status: '1', message: 'Errore di accesso al percorso di ricerca del file' });
+  const s = await screenOf(page);
+  assert.equal(s.text(13, 20, 29), 'SCHIAPPE (1) o CAMPIONI (2) ?', 'the last screen stays');
+
+  await page.evaluate(() => Module.FS.rmdir('/classifiche/SCHIAPPE.YAT'));
+  await play(page);
+  assert.equal((await page.textContent('#messaggio')), '', 'the old message goes');
   assert.deepEqual(page.errors, []);
   await context.close();
 });

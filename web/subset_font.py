@@ -12,7 +12,8 @@ source, glyphs_file, out = sys.argv[1:]
 with open(glyphs_file, encoding="utf-8") as f:
     points = sorted({ord(ch) for ch in f.read() if ch != "\n"})
 
-font = TTFont(source)
+# The same font gives the same bytes: the subset keeps the source's dates.
+font = TTFont(source, recalcTimestamp=False)
 have = font.getBestCmap()
 missing = [f"U+{p:04X}" for p in points if p not in have]
 if missing:

@@ -10,19 +10,35 @@
 
 namespace {
 
+// A terminal with xterm's moves in the given colours.
+Capabilities xterm(ColourMode mode) {
+    Capabilities terminal(mode);
+    terminal.moves = kXtermMoves;
+    return terminal;
+}
+
 // An ISO-8859-1 terminal with xterm's line drawing, in 256 colours.
 Capabilities latin1() {
-    Capabilities terminal(ColourMode::indexed256);
+    Capabilities terminal = xterm(ColourMode::indexed256);
     terminal.charset = charsetNamed("ISO-8859-1");
     terminal.glyphs = GlyphEncoding::forCharset(terminal.charset, xtermLineDrawing());
     return terminal;
 }
 
+// Drawing in a window of the screen's size.
+Renderer rendererFor(const Capabilities& terminal) {
+    Renderer renderer(terminal);
+    renderer.setWindow(kRows, kColumns);
+    return renderer;
+}
+
 void fullRepaint(benchmark::State& state, const Capabilities& terminal) {
     const Screen screen = busyScreen();
+    Renderer renderer = rendererFor(terminal);
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string out = renderFrame(nullptr, screen, terminal);
+        renderer.forget();
+        const std::string out = renderer.frame(screen);
         bytes = out.size();
         benchmark::DoNotOptimize(out.data());
     }
@@ -38,9 +54,14 @@ void fewCells(benchmark::State& state, ColourMode mode) {
     after.cursorVisible = true;
     after.cursorRow = 23;
     after.cursorColumn = 42;
+    Renderer renderer = rendererFor(xterm(mode));
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string out = renderFrame(&before, after, Capabilities{mode});
+        state.PauseTiming();
+        renderer.forget();
+        renderer.frame(before);
+        state.ResumeTiming();
+        const std::string out = renderer.frame(after);
         bytes = out.size();
         benchmark::DoNotOptimize(out.data());
     }
@@ -57,9 +78,9 @@ void decodeKeys(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(fullRepaint, sixteen, Capabilities(ColourMode::sixteen));
-BENCHMARK_CAPTURE(fullRepaint, indexed256, Capabilities(ColourMode::indexed256));
-BENCHMARK_CAPTURE(fullRepaint, trueColour, Capabilities(ColourMode::trueColour));
+BENCHMARK_CAPTURE(fullRepaint, sixteen, xterm(ColourMode::sixteen));
+BENCHMARK_CAPTURE(fullRepaint, indexed256, xterm(ColourMode::indexed256));
+BENCHMARK_CAPTURE(fullRepaint, trueColour, xterm(ColourMode::trueColour));
 BENCHMARK_CAPTURE(fullRepaint, latin1LineDrawing, latin1());
 BENCHMARK_CAPTURE(fewCells, sixteen, ColourMode::sixteen);
 BENCHMARK_CAPTURE(fewCells, trueColour, ColourMode::trueColour);

@@ -15,7 +15,9 @@
 
 #include "console/audio.h"
 #include "console/cp437.h"
+#include "console/palette.h"
 #include "console/posix_terminal.h"
+#include "console/terminfo.h"
 #include "pty_capture.h"
 #include "replay_screen.h"
 #include "scripted_game.h"
@@ -31,19 +33,44 @@ constexpr int kVgaRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0
                              0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                              0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
+// The 256-colour table's entries that we draw the sixteen colours with.
+struct Nearest256 {
+    int of[16];
+    Nearest256() {
+        for (int c = 0; c < 16; ++c) of[c] = nearestOf256(c);
+    }
+};
+const Nearest256 kNearest256;
+
 struct Form {
     const char* name;
     const char* term;         // ours
     const char* colorterm;    // ours
     const char* ncursesTerm;  // ncurses needs a direct-colour entry for 24-bit colour
     const int (&ncursesColours)[16];
-    ColourMode mode;
+    ColourMode mode;  // what ours must choose
 };
 
 const Form kForms[] = {
     {"16 colours", "xterm-16color", nullptr, "xterm-16color", kAnsiOfVga, ColourMode::sixteen},
+    {"256 colours", "xterm-256color", nullptr, "xterm-256color", kNearest256.of,
+     ColourMode::indexed256},
     {"24-bit", "xterm-256color", "truecolor", "xterm-direct", kVgaRgb, ColourMode::trueColour},
 };
+
+// What the program makes of that terminal, read as main reads it.
+Capabilities capabilitiesOf(const Form& form) {
+    TerminalEnvironment environment;
+    environment.term = form.term;
+    if (form.colorterm) environment.colorterm = form.colorterm;
+    environment.codeset = "UTF-8";
+    const std::optional<TerminfoEntry> entry = readTerminfo(form.term);
+    if (!entry) throw std::runtime_error(std::string("terminfo does not know ") + form.term);
+    Capabilities capabilities = capabilitiesFor(environment, &*entry);
+    if (capabilities.colours != form.mode)
+        throw std::runtime_error(std::string("another colour form for ") + form.name);
+    return capabilities;
+}
 
 // What one renderer wrote: before the first screen, for each wait, and on
 // the way out.
@@ -65,15 +92,10 @@ struct Capture {
 };
 
 Capture runOurs(const Form& form, const RecordedGame& game) {
-    setenv("TERM", form.term, 1);
-    if (form.colorterm)
-        setenv("COLORTERM", form.colorterm, 1);
-    else
-        unsetenv("COLORTERM");
     PtyCapture pty(kRows, kColumns);
     SilentAudio audio;
     TerminalOptions options;
-    options.capabilities = Capabilities(form.mode);
+    options.capabilities = capabilitiesOf(form);
     Capture capture;
     PosixTerminal terminal(pty.slave(), pty.slave(), audio, options);
     capture.start = pty.take();
@@ -122,9 +144,13 @@ std::string forEmulator(std::string bytes) {
     return bytes;
 }
 
-bool sameGlyph(const Emulator::Glyph& a, const Emulator::Glyph& b) {
-    return a.character == b.character && a.width == b.width && a.foreground == b.foreground &&
-           a.background == b.background && a.blink == b.blink;
+// What the player sees: a blank shows only its background, except under a
+// visible cursor, which terminals draw in the cell's colours.
+bool looksAlike(const Emulator::Glyph& a, const Emulator::Glyph& b, bool underCursor) {
+    if (a.character != b.character || a.width != b.width || a.background != b.background)
+        return false;
+    return (a.character == U' ' && !underCursor) ||
+           (a.foreground == b.foreground && a.blink == b.blink);
 }
 
 // Where the two emulators show something else, or not what the game drew.
@@ -134,7 +160,10 @@ std::string difference(const Emulator& ours, const Emulator& theirs, const Scree
             const Emulator::Glyph a = ours.seenAt(r, c);
             if (a.character != cp437::codePoint(screen.at(r, c).glyph))
                 return "our glyph at " + std::to_string(r) + "," + std::to_string(c);
-            if (!sameGlyph(a, theirs.seenAt(r, c)))
+            const bool underCursor = screen.cursorVisible &&
+                                     r == std::clamp(screen.cursorRow, 1, kRows) &&
+                                     c == std::clamp(screen.cursorColumn, 1, kColumns);
+            if (!looksAlike(a, theirs.seenAt(r, c), underCursor))
                 return "the cells at " + std::to_string(r) + "," + std::to_string(c);
         }
     }

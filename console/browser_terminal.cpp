@@ -9,8 +9,14 @@ namespace {
 
 // The page's emulator reads UTF-8 and takes 24-bit colour, so every glyph
 // is drawn as designed and the classic palette shown exactly, whatever the
-// emulator's own sixteen colours are.
-const Capabilities kEmulator{ColourMode::trueColour};
+// emulator's own sixteen colours are. It erases and repeats as xterm does,
+// in a window of exactly the screen's size.
+Capabilities emulatorCapabilities() {
+    Capabilities emulator{ColourMode::trueColour};
+    emulator.moves = kXtermMoves;
+    return emulator;
+}
+const Capabilities kEmulator = emulatorCapabilities();
 
 // Writing the last cell of row 25 must never scroll the screen; the cursor
 // shows only when a frame asks for it.
@@ -32,9 +38,11 @@ constexpr Note kBeep{800, 0.25};
 
 BrowserPage::~BrowserPage() = default;
 
-BrowserTerminal::BrowserTerminal(BrowserPage& page) : page_(page), decoder_(kEmulator.charset) {
+BrowserTerminal::BrowserTerminal(BrowserPage& page)
+    : page_(page), decoder_(kEmulator.charset), renderer_(kEmulator) {
+    renderer_.setWindow(kRows, kColumns);
     std::string frame(kTakeOver);
-    frame += renderFrame(nullptr, drawn_, kEmulator);
+    frame += renderer_.frame(Screen{});
     page_.write(frame);
 }
 
@@ -51,9 +59,7 @@ void BrowserTerminal::startTune(const std::vector<Note>& notes) {
 }
 
 void BrowserTerminal::present(const Screen& screen) {
-    if (screen == drawn_) return;
-    page_.write(renderFrame(&drawn_, screen, kEmulator));
-    drawn_ = screen;
+    if (std::string frame = renderer_.frame(screen); !frame.empty()) page_.write(frame);
 }
 
 Input BrowserTerminal::waitInput(std::optional<double> timeoutSeconds) {

@@ -80,5 +80,5 @@ class BrowserTerminal : public Backend {
     BrowserPage& page_;
     KeyDecoder decoder_;
     Chance chance_;
-    Screen drawn_;  // what the emulator shows
+    Renderer renderer_;  // knows what the emulator shows
 };

@@ -58,5 +58,6 @@ Capabilities capabilitiesFor(const TerminalEnvironment& environment, const Termi
     capabilities.charset = charsetNamed(environment.codeset);
     capabilities.glyphs = GlyphEncoding::forCharset(
         capabilities.charset, entry ? entry->lineDrawing : xtermLineDrawing());
+    capabilities.moves = entry ? entry->moves : kXtermMoves;
     return capabilities;
 }

@@ -25,12 +25,27 @@ struct TerminalEnvironment {
     std::string codeset;                      // nl_langinfo(CODESET) after setlocale
 };
 
+// The moves a terminal has beyond addressing the cursor and writing cells,
+// as its terminfo entry lists them. Each saves bytes where the screen has
+// runs of one colour or one glyph; without them every cell is written.
+struct TerminalMoves {
+    bool backgroundErase = false;  // bce: what is erased takes the current background
+    bool eraseCharacters = false;  // ech: CSI n X
+    bool eraseLine = false;        // el: CSI K
+    bool eraseDisplay = false;     // ed: CSI J
+    bool repeat = false;           // rep: CSI n b, the glyph just written n times more
+};
+
+// What xterm has, and the many terminals that follow it.
+inline constexpr TerminalMoves kXtermMoves{true, true, true, true, true};
+
 // The part of a terminfo entry we use. Add a field here for every further
 // capability the terminal code comes to need.
 struct TerminfoEntry {
     int colours = -1;               // "colors"; -1 when the entry has none
     bool cursorAddressing = false;  // "cup"
     LineDrawing lineDrawing;        // acsc, smacs, rmacs, enacs
+    TerminalMoves moves;            // bce, ech, el, ed, rep
 };
 
 struct Capabilities {
@@ -41,6 +56,7 @@ struct Capabilities {
     ColourMode colours = ColourMode::sixteen;
     Charset charset;  // what the terminal reads and what its keys send
     GlyphEncoding glyphs = GlyphEncoding::utf8();
+    TerminalMoves moves;  // none unless the terminal is known to have them
 };
 
 // `entry` is null when the terminfo database does not know TERM.

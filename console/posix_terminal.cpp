@@ -32,8 +32,9 @@ constexpr ModeChange kModeChanges[] = {
     {"\x1b[?1049h", "\x1b[?1049l"},
     // Writing the last cell of row 25 must never scroll the screen.
     {"\x1b[?7l", "\x1b[?7h"},
-    // Hidden until a frame shows it.
-    {"\x1b[?25l", "\x1b[?25h"},
+    // Every frame hides the cursor, or shows it where the screen says; the
+    // shell gets it back.
+    {"", "\x1b[?25h"},
     // Frames set their own colours; the shell gets its defaults back.
     {"", "\x1b[0m"},
 };
@@ -45,7 +46,8 @@ int gSignalPipe[2] = {-1, -1};
 int gModesFd = -1;   // the terminal whose modes we changed
 int gOutputFd = -1;  // where the leave string goes
 termios gSavedModes{};
-volatile sig_atomic_t gModesActive = 0;
+volatile sig_atomic_t gRawModes = 0;       // the terminal's modes are ours
+volatile sig_atomic_t gScreenEntered = 0;  // and so are its escapes: written out
 char gLeaveBytes[64];
 std::size_t gLeaveLength = 0;
 bool gInstanceExists = false;
@@ -95,10 +97,13 @@ extern "C" void onLoopSignal(int signal) {
 }
 
 extern "C" void onCrashSignal(int signal) {
-    if (gModesActive) {
+    if (gScreenEntered) {
         [[maybe_unused]] const ssize_t ignored = write(gOutputFd, gLeaveBytes, gLeaveLength);
+        gScreenEntered = 0;
+    }
+    if (gRawModes) {
         tcsetattr(gModesFd, TCSANOW, &gSavedModes);
-        gModesActive = 0;
+        gRawModes = 0;
     }
     // The handler was reset to the default on entry; the signal, blocked while
     // we are in here, strikes again as soon as we return.
@@ -157,7 +162,8 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd, AudioSink& audio, Termin
       out_(outputFd),
       audio_(audio),
       options_(std::move(options)),
-      decoder_(options_.capabilities.charset) {
+      decoder_(options_.capabilities.charset),
+      renderer_(options_.capabilities) {
     if (gInstanceExists) throw std::logic_error("one terminal at a time");
     if (tcgetattr(in_, &gSavedModes) != 0)
         throw std::runtime_error("lo standard input non e' un terminale");
@@ -197,8 +203,8 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd, AudioSink& audio, Termin
     sigaction(SIGXFSZ, nullptr, &gPreviousActions[SIGXFSZ]);
     signal(SIGXFSZ, SIG_IGN);
     active_ = true;
+    // Nothing is written yet: the modes go out with the first frame.
     enterModes();
-    repaint();
 }
 
 PosixTerminal::~PosixTerminal() {
@@ -221,57 +227,78 @@ void PosixTerminal::restore() {
 
 void PosixTerminal::enterModes() {
     setModes(in_, rawModes(gSavedModes), TCSANOW);
-    std::string enter;
-    for (const ModeChange& change : kModeChanges) enter += change.set;
+    gRawModes = 1;
+    modesToEnter_.clear();
+    for (const ModeChange& change : kModeChanges) modesToEnter_ += change.set;
     // Some terminals must be told once which set their line drawing is.
-    enter += options_.capabilities.glyphs.enableLineDrawing();
-    writeAll(enter);
-    gModesActive = 1;
+    modesToEnter_ += options_.capabilities.glyphs.enableLineDrawing();
 }
 
 void PosixTerminal::leaveModes() {
-    gModesActive = 0;
-    writeAll(std::string_view(gLeaveBytes, gLeaveLength));
+    // Modes never sent need no undoing.
+    if (modesToEnter_.empty()) {
+        gScreenEntered = 0;
+        writeAll(std::string_view(gLeaveBytes, gLeaveLength));
+    }
+    modesToEnter_.clear();
     setModes(in_, gSavedModes, TCSADRAIN);
-    drawnValid_ = false;
+    gRawModes = 0;
+    repaintDue_ = true;
+}
+
+void PosixTerminal::send(std::string bytes) {
+    if (!modesToEnter_.empty()) {
+        bytes.insert(0, modesToEnter_);
+        modesToEnter_.clear();
+        gScreenEntered = 1;
+    }
+    writeAll(bytes);
+}
+
+Screen PosixTerminal::view() const {
+    return fit_ == WindowFit::folded ? fold(shown_, foldedRow(shown_)) : shown_;
+}
+
+void PosixTerminal::showPresented() {
+    if (!active_) return;
+    if (repaintDue_) {
+        repaint();
+    } else if (presented_ && fit_ != WindowFit::tooSmall) {
+        if (std::string frame = renderer_.frame(view()); !frame.empty()) send(std::move(frame));
+    }
+    presented_ = false;
 }
 
 void PosixTerminal::repaint() {
     const WindowSize size = readWindowSize(out_);
-    drawnValid_ = false;
+    renderer_.setWindow(size.rows, size.columns);
+    repaintDue_ = false;
+    presented_ = false;
     fit_ = windowFit(size.rows, size.columns);
     // A terminal that takes xterm's window commands grows by itself; the
     // others ignore the request, and the player plays in 24 rows or sees
-    // what to do.
+    // what to do. All of it goes out in one write.
+    std::string bytes;
     if (fit_ != WindowFit::whole && !resizeAsked_) {
         resizeAsked_ = true;
-        std::string request = "\x1b[8;";
-        request += std::to_string(std::max(size.rows, kRows));
-        request += ';';
-        request += std::to_string(std::max(size.columns, kColumns));
-        request += 't';
-        writeAll(request);
+        bytes = "\x1b[8;";
+        bytes += std::to_string(std::max(size.rows, kRows));
+        bytes += ';';
+        bytes += std::to_string(std::max(size.columns, kColumns));
+        bytes += 't';
     }
-    if (fit_ == WindowFit::tooSmall) {
-        writeAll(renderTooSmall(size.rows, size.columns));
-        return;
-    }
-    present(shown_);
+    bytes += fit_ == WindowFit::tooSmall ? renderTooSmall(size.rows, size.columns)
+                                         : renderer_.frame(view());
+    send(std::move(bytes));
 }
 
 void PosixTerminal::present(const Screen& screen) {
     shown_ = screen;
-    if (fit_ == WindowFit::tooSmall) return;  // drawn whole once the window fits
-    const bool folded = fit_ == WindowFit::folded;
-    const Screen view = folded ? fold(screen, foldedRow(screen)) : screen;
-    if (drawnValid_ && drawn_ == view) return;
-    writeAll(renderFrame(drawnValid_ ? &drawn_ : nullptr, view, options_.capabilities,
-                         folded ? kRows - 1 : kRows));
-    drawn_ = view;
-    drawnValid_ = true;
+    presented_ = true;
 }
 
 Input PosixTerminal::waitInput(std::optional<double> timeoutSeconds) {
+    showPresented();
     Input result;
     std::optional<double> deadline;
     if (timeoutSeconds) deadline = monotonicSeconds() + std::max(0.0, *timeoutSeconds);
@@ -390,10 +417,12 @@ ClockTime PosixTerminal::localTime() {
 }
 
 void PosixTerminal::beep() {
-    writeAll("\a");
+    showPresented();
+    send("\a");
 }
 
 void PosixTerminal::startTune(const std::vector<Note>& notes) {
+    showPresented();
     audio_.start(squareWave(noteSpans(notes)));
 }
 

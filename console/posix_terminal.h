@@ -44,6 +44,9 @@ class PosixTerminal : public Backend {
     // handlers) as it was found. Safe to call twice; the destructor calls it.
     void restore();
 
+    // The screen to show from the next wait on. A screen replaced before
+    // any wait, or presented just before the terminal is handed back, is
+    // never sent: nobody could have seen it.
     void present(const Screen& screen) override;
     Input waitInput(std::optional<double> timeoutSeconds) override;
     double monotonicSeconds() override;
@@ -59,9 +62,16 @@ class PosixTerminal : public Backend {
   private:
     void enterModes();
     void leaveModes();
+    // Sends what was presented since the last wait, if anything.
+    void showPresented();
     // Draws the whole window again for its current size: the screen, or the
     // request to make the window larger.
     void repaint();
+    // The presented screen as the window shows it: folded in 24 rows.
+    Screen view() const;
+    // Writes `bytes` preceded by the modes still to be entered, so that the
+    // first frame goes out in the same write as them.
+    void send(std::string bytes);
     void handleSignals(Input& result);
     void readKeys(Input& result);
     void suspend();
@@ -79,8 +89,10 @@ class PosixTerminal : public Backend {
     bool inputClosed_ = false;
 
     Screen shown_;  // what the game last presented: always the truth
-    Screen drawn_;  // what the terminal shows, when drawnValid_: folded in 24 rows
-    bool drawnValid_ = false;
+    Renderer renderer_;
+    bool presented_ = false;    // shown_ is newer than what the terminal shows
+    bool repaintDue_ = true;    // the terminal shows nothing of ours yet
+    std::string modesToEnter_;  // the modes' escapes, sent with the next write
     WindowFit fit_ = WindowFit::whole;
     bool resizeAsked_ = false;
 };

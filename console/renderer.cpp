@@ -1,6 +1,7 @@
 #include "console/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -36,139 +37,237 @@ void appendNumber(std::string& out, int n) {
 // it are used from there.
 constexpr int kPastEnd = kColumns + 1;
 
-class Writer {
+constexpr const char* kHideCursor = "\x1b[?25l";
+constexpr const char* kShowCursor = "\x1b[?25h";
+// Back to the terminal's own colours before clearing, so that the part of a
+// larger window outside the screen is blank in them.
+constexpr const char* kClearWindow = "\x1b[0m\x1b[2J";
+
+// Hiding the cursor while a frame is drawn costs twelve bytes. A frame this
+// small goes out in one write and reaches the terminal in one piece, so the
+// cursor is never seen running over its cells.
+constexpr std::size_t kDrawnUnderVisibleCursor = 64;
+
+int shownColumn(const Screen& screen) {
+    return std::clamp(screen.cursorColumn, 1, kColumns);
+}
+int shownRow(const Screen& screen, int rows) {
+    return std::clamp(screen.cursorRow, 1, rows);
+}
+
+// CSI, the count unless it is 1, and the final byte: the form of ECH, REP
+// and the relative cursor moves.
+void appendCounted(std::string& out, int count, char final) {
+    out += "\x1b[";
+    if (count != 1) appendNumber(out, count);
+    out += final;
+}
+std::size_t countedSize(int count) {
+    return count == 1 ? 3 : count < 10 ? 4 : count < 100 ? 5 : 6;
+}
+
+struct Position {
+    int row, column;
+};
+
+// The shortest way from `from` (none: unknown) to (row, column): absolute,
+// or down by line feeds (raw mode: they only go down) or up, then along the
+// row. Column kPastEnd is left by a carriage return or absolutely only.
+std::string bestMove(std::optional<Position> from, int row, int column) {
+    std::string best = "\x1b[";
+    if (row != 1 || column != 1) {
+        appendNumber(best, row);
+        if (column != 1) {
+            best += ';';
+            appendNumber(best, column);
+        }
+    }
+    best += 'H';
+    if (!from) return best;
+
+    std::string other;
+    const int down = row - from->row;
+    if (down > 0 && down <= 3)
+        other.append(static_cast<std::size_t>(down), '\n');
+    else if (down > 0)
+        appendCounted(other, down, 'B');
+    else if (down < 0)
+        appendCounted(other, -down, 'A');
+
+    int at = from->column;
+    if (at == kPastEnd || (column == 1 && at != 1)) {
+        other += '\r';
+        at = 1;
+    }
+    if (column > at) {
+        appendCounted(other, column - at, 'C');
+    } else if (column < at) {
+        // Backspaces are one byte each; the carriage return and a step right
+        // may be shorter still.
+        std::string back;
+        if (at - column <= 3)
+            back.append(static_cast<std::size_t>(at - column), '\b');
+        else
+            appendCounted(back, at - column, 'D');
+        std::string fromStart = "\r";
+        appendCounted(fromStart, column - 1, 'C');
+        other += back.size() <= fromStart.size() ? back : fromStart;
+    }
+    return other.size() < best.size() ? other : best;
+}
+
+enum class Pen : std::uint8_t {
+    unknown,          // whatever the shell left: bold, reverse, anything
+    terminalDefault,  // just reset
+    set,
+};
+
+// Writes one frame: the terminal as we know it (cells, pen, cursor), and the
+// bytes that change it. A value, so that the ways of reaching a screen can
+// each be tried on a copy and the shortest kept.
+class Painter {
   public:
-    Writer(std::string& out, const Capabilities& terminal)
-        : out_(out), terminal_(terminal), glyphs_(terminal.glyphs) {}
-
-    void setKnownCursor(int row, int column) { cursor_ = Position{row, column}; }
-    // Only while the cursor is known.
-    int cursorColumn() const { return cursor_->column; }
-    bool cursorAt(int row, int column) const {
-        return cursor_ && cursor_->row == row && cursor_->column == column;
+    Painter(const Capabilities& terminal, int rows, int windowRows, int windowColumns,
+            const Screen& shown, bool known, std::optional<Position> cursor, Attribute pen)
+        : terminal_(&terminal),
+          rows_(rows),
+          lineWide_(windowColumns == kColumns),
+          windowIsScreen_(windowRows == rows && windowColumns == kColumns),
+          shown_(shown) {
+        known_.fill(known);
+        if (known) {
+            penState_ = Pen::set;
+            pen_ = pen;
+            cursor_ = cursor;
+        }
+        // Every frame ends in the ordinary set; a terminal that is never
+        // given another is always in it.
+        if (known || !terminal.glyphs.usesLineDrawing()) lineDrawing_ = false;
     }
 
-    void moveTo(int row, int column) {
-        if (cursorAt(row, column)) return;
-        out_ += bestMove(row, column);
-        cursor_ = Position{row, column};
-    }
-    std::size_t moveCost(int row, int column) const { return bestMove(row, column).size(); }
+    std::string out;
 
-    // Writes the cell at the cursor, which must be known.
-    void put(const Cell& cell) {
-        setPen(cell.attribute);
-        setLineDrawing(glyphs_.inLineDrawing(cell.glyph));
-        out_ += glyphs_.bytes(cell.glyph);
-        ++cursor_->column;
+    const Screen& shown() const { return shown_; }
+    std::optional<Position> cursor() const { return cursor_; }
+    Attribute pen() const { return pen_; }
+    bool penSet() const { return penState_ == Pen::set; }
+
+    int rows() const { return rows_; }
+    bool windowIsScreen() const { return windowIsScreen_; }
+
+    // What the terminal receives for the glyph is one space.
+    bool isBlank(std::uint8_t glyph) const {
+        return !terminal_->glyphs.inLineDrawing(glyph) && terminal_->glyphs.bytes(glyph) == " ";
+    }
+
+    bool needs(const Screen& next, int row, int column) const {
+        return !known_[index(row, column)] ||
+               !looksLike(shown_.at(row, column), next.at(row, column), exactAt(next, row, column));
+    }
+
+    void clearWindow() {
+        out += kClearWindow;
+        penState_ = Pen::terminalDefault;
     }
 
     // The line-drawing set is on only while its glyphs are written; a frame
     // ends with it off, so that between frames the terminal is in its
     // ordinary set. Its state is unknown before a frame drawn from scratch.
     void setLineDrawing(bool on) {
-        if (!glyphs_.usesLineDrawing() || lineDrawing_ == on) return;
-        out_ += on ? glyphs_.enterLineDrawing() : glyphs_.leaveLineDrawing();
+        const GlyphEncoding& glyphs = terminal_->glyphs;
+        if (!glyphs.usesLineDrawing() || lineDrawing_ == on) return;
+        out += on ? glyphs.enterLineDrawing() : glyphs.leaveLineDrawing();
         lineDrawing_ = on;
     }
-    void assumeOrdinarySet() { lineDrawing_ = false; }
 
-    // What it would cost to reach `column` on the cursor's row by writing the
-    // cells in between again, or nothing when they need another pen.
-    std::optional<std::size_t> rewriteCost(const Screen& screen, int row, int column) const {
-        if (!cursor_ || cursor_->row != row || cursor_->column >= column || !pen_)
-            return std::nullopt;
-        std::size_t bytes = 0;
-        bool lineDrawing = lineDrawing_.value_or(false);
-        for (int c = cursor_->column; c < column; ++c) {
-            const Cell& cell = screen.at(row, c);
-            if (cell.attribute != *pen_) return std::nullopt;
-            if (glyphs_.inLineDrawing(cell.glyph) != lineDrawing) {
-                lineDrawing = !lineDrawing;
-                bytes +=
-                    (lineDrawing ? glyphs_.enterLineDrawing() : glyphs_.leaveLineDrawing()).size();
-            }
-            bytes += glyphs_.bytes(cell.glyph).size();
-        }
-        return bytes;
+    void moveTo(int row, int column) {
+        if (cursor_ && cursor_->row == row && cursor_->column == column) return;
+        out += bestMove(cursor_, row, column);
+        cursor_ = Position{row, column};
     }
-    void raw(const char* text) { out_ += text; }
+
+    // Erases from (row, column) to the end of the display in `background`.
+    void eraseBelow(int row, int column, int background, Attribute hint) {
+        moveTo(row, column);
+        setPen(Attribute::make(0, background, false), false, hint);
+        out += "\x1b[J";
+        for (int r = row; r <= rows_; ++r)
+            for (int c = r == row ? column : 1; c <= kColumns; ++c) erased(r, c);
+    }
+
+    void paintRow(const Screen& next, int row);
 
   private:
-    struct Position {
-        int row, column;
-    };
-
-    // The shortest way there: absolute, along the row, or to the start of the next.
-    std::string bestMove(int row, int column) const {
-        std::string best = absoluteMove(row, column);
-        std::string other;
-        if (cursor_ && cursor_->row == row)
-            other = sameRowMove(column);
-        else if (cursor_ && cursor_->row + 1 == row && column == 1)
-            other = "\r\n";
-        if (!other.empty() && other.size() < best.size()) best = other;
-        return best;
+    static int index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
+    bool exactAt(const Screen& next, int row, int column) const {
+        return next.cursorVisible && shownRow(next, rows_) == row && shownColumn(next) == column;
     }
 
-    static std::string absoluteMove(int row, int column) {
-        std::string s = "\x1b[";
-        if (row != 1 || column != 1) {
-            appendNumber(s, row);
-            if (column != 1) {
-                s += ';';
-                appendNumber(s, column);
-            }
+    // Whether a cell as the terminal shows it looks to the player like
+    // `wanted`. A blank shows only its background; `exact` is for the cell
+    // under a visible cursor, which terminals draw in the cell's own colours.
+    bool looksLike(const Cell& shown, const Cell& wanted, bool exact) const {
+        if (!exact && isBlank(wanted.glyph))
+            return isBlank(shown.glyph) &&
+                   shown.attribute.background() == wanted.attribute.background();
+        const bool sameGlyph =
+            shown.glyph == wanted.glyph || (isBlank(shown.glyph) && isBlank(wanted.glyph));
+        return sameGlyph && shown.attribute == wanted.attribute;
+    }
+
+    std::size_t glyphBytes(std::uint8_t glyph) const {
+        return terminal_->glyphs.bytes(glyph).size();
+    }
+
+    // Whether writing `wanted` with the pen as it is looks right.
+    bool penServes(const Cell& wanted, bool exact) const {
+        if (penState_ != Pen::set) return false;
+        if (exact || !isBlank(wanted.glyph)) return pen_ == wanted.attribute;
+        return pen_.background() == wanted.attribute.background();
+    }
+
+    // Sets the pen for `wanted`: all of it when `whole`, else its background
+    // only. Whatever goes out anyway takes the foreground and blinking of
+    // `hint`, the next cell that will need them.
+    void setPen(Attribute wanted, bool whole, Attribute hint) {
+        if (penState_ == Pen::set) {
+            const Attribute kept =
+                whole ? wanted
+                      : Attribute::make(pen_.foreground(), wanted.background(), pen_.blink());
+            if (kept == pen_) return;
         }
-        s += 'H';
-        return s;
-    }
-
-    std::string sameRowMove(int column) const {
-        std::string s;
-        int from = cursor_->column;
-        if (from == kPastEnd || column == 1) {
-            s += '\r';
-            from = 1;
-        }
-        if (column == from) return s;
-        s += "\x1b[";
-        const int distance = column > from ? column - from : from - column;
-        if (distance != 1) appendNumber(s, distance);
-        s += column > from ? 'C' : 'D';
-        return s;
-    }
-
-    void setPen(Attribute attribute) {
-        if (pen_ && *pen_ == attribute) return;
+        const Attribute target =
+            whole ? wanted : Attribute::make(hint.foreground(), wanted.background(), hint.blink());
         std::string parameters;
         const auto add = [&parameters](const std::string& p) {
             if (!parameters.empty()) parameters += ';';
             parameters += p;
         };
-        if (!pen_) add("0");
-        if (!pen_ || pen_->foreground() != attribute.foreground())
-            add(foregroundCode(attribute.foreground()));
-        if (!pen_ || pen_->background() != attribute.background())
-            add(backgroundCode(attribute.background()));
-        if (!pen_ ? attribute.blink() : pen_->blink() != attribute.blink())
-            add(attribute.blink() ? "5" : "25");
-        out_ += "\x1b[";
-        out_ += parameters;
-        out_ += 'm';
-        pen_ = attribute;
+        const bool fresh = penState_ != Pen::set;
+        if (penState_ == Pen::unknown) add("0");
+        if (fresh || pen_.foreground() != target.foreground())
+            add(foregroundCode(target.foreground()));
+        if (fresh || pen_.background() != target.background())
+            add(backgroundCode(target.background()));
+        if (fresh ? target.blink() : pen_.blink() != target.blink())
+            add(target.blink() ? "5" : "25");
+        out += "\x1b[";
+        out += parameters;
+        out += 'm';
+        pen_ = target;
+        penState_ = Pen::set;
     }
 
     std::string foregroundCode(int colour) const {
-        if (terminal_.colours == ColourMode::trueColour) return rgbCode("38", colour);
-        if (terminal_.colours == ColourMode::indexed256) return indexedCode("38", colour);
+        if (terminal_->colours == ColourMode::trueColour) return rgbCode("38", colour);
+        if (terminal_->colours == ColourMode::indexed256) return indexedCode("38", colour);
         std::string s;
         appendNumber(s, (colour < 8 ? 30 : 90) + kAnsiOfVga[colour & 7]);
         return s;
     }
     std::string backgroundCode(int colour) const {
-        if (terminal_.colours == ColourMode::trueColour) return rgbCode("48", colour);
-        if (terminal_.colours == ColourMode::indexed256) return indexedCode("48", colour);
+        if (terminal_->colours == ColourMode::trueColour) return rgbCode("48", colour);
+        if (terminal_->colours == ColourMode::indexed256) return indexedCode("48", colour);
         std::string s;
         appendNumber(s, 40 + kAnsiOfVga[colour & 7]);
         return s;
@@ -190,25 +289,174 @@ class Writer {
         return s;
     }
 
-    std::string& out_;
-    const Capabilities& terminal_;
-    const GlyphEncoding& glyphs_;
-    std::optional<bool> lineDrawing_;
+    // Writes `wanted` at the cursor, which is on the screen.
+    void put(const Cell& wanted, bool exact, Attribute hint) {
+        setPen(wanted.attribute, exact || !isBlank(wanted.glyph), hint);
+        setLineDrawing(terminal_->glyphs.inLineDrawing(wanted.glyph));
+        out += terminal_->glyphs.bytes(wanted.glyph);
+        written(Cell{wanted.glyph, pen_});
+    }
+    // The glyph just written, `count` times more.
+    void repeat(int count) {
+        const Cell last = shown_.at(cursor_->row, cursor_->column - 1);
+        appendCounted(out, count, 'b');
+        for (int k = 0; k < count; ++k) written(last);
+    }
+    void written(const Cell& cell) {
+        shown_.at(cursor_->row, cursor_->column) = cell;
+        known_[index(cursor_->row, cursor_->column)] = true;
+        cursor_->column = cursor_->column == kColumns ? kPastEnd : cursor_->column + 1;
+    }
+    // What erasing leaves in a cell with a background-erasing terminal.
+    void erased(int row, int column) {
+        shown_.at(row, column) =
+            Cell{' ', Attribute::make(pen_.foreground(), pen_.background(), false)};
+        known_[index(row, column)] = true;
+    }
+
+    // Brings the cursor to (row, column): by a move, or across a short
+    // stretch of cells that the pen writes as they already look.
+    void reach(const Screen& next, int row, int column) {
+        if (cursor_ && cursor_->row == row && cursor_->column < column && penSet()) {
+            const GlyphEncoding& glyphs = terminal_->glyphs;
+            std::size_t bytes = 0;
+            // Unsure of the set, a move is the safe way.
+            bool serves = lineDrawing_.has_value();
+            bool lineDrawing = lineDrawing_.value_or(false);
+            for (int c = cursor_->column; c < column && serves; ++c) {
+                const std::uint8_t glyph = next.at(row, c).glyph;
+                serves = serves && penServes(next.at(row, c), exactAt(next, row, c));
+                if (glyphs.usesLineDrawing() && glyphs.inLineDrawing(glyph) != lineDrawing) {
+                    lineDrawing = !lineDrawing;
+                    bytes += (lineDrawing ? glyphs.enterLineDrawing() : glyphs.leaveLineDrawing())
+                                 .size();
+                }
+                bytes += glyphBytes(glyph);
+            }
+            if (serves && bytes <= bestMove(cursor_, row, column).size()) {
+                while (cursor_->column < column)
+                    put(next.at(row, cursor_->column), exactAt(next, row, cursor_->column), pen_);
+                return;
+            }
+        }
+        moveTo(row, column);
+    }
+
+    const Capabilities* terminal_;
+    int rows_;
+    bool lineWide_;        // erasing to the end of a line stays on the screen
+    bool windowIsScreen_;  // and so does erasing the rest of the display
+    Screen shown_;
+    std::array<bool, kRows * kColumns> known_{};
+    Pen penState_ = Pen::unknown;
+    Attribute pen_;
     std::optional<Position> cursor_;
-    std::optional<Attribute> pen_;
+    std::optional<bool> lineDrawing_;
 };
 
-constexpr const char* kHideCursor = "\x1b[?25l";
-constexpr const char* kShowCursor = "\x1b[?25h";
-// Back to the terminal's own colours before clearing, so that the part of a
-// larger window outside the screen is blank in them.
-constexpr const char* kClearWindow = "\x1b[0m\x1b[2J";
+void Painter::paintRow(const Screen& next, int row) {
+    const TerminalMoves& moves = terminal_->moves;
+    int column = 1;
+    for (;;) {
+        while (column <= kColumns && !needs(next, row, column)) ++column;
+        if (column > kColumns) return;
 
-int shownColumn(const Screen& screen) {
-    return std::clamp(screen.cursorColumn, 1, kColumns);
+        // The run of cells from here that are written alike: one glyph in one
+        // pen, or blanks of one background.
+        const Cell first = next.at(row, column);
+        const bool exactFirst = exactAt(next, row, column);
+        const bool blanks = isBlank(first.glyph) && !exactFirst;
+        int end = column;
+        while (end < kColumns) {
+            const Cell& cell = next.at(row, end + 1);
+            const bool alike = blanks
+                                   ? isBlank(cell.glyph) && !exactAt(next, row, end + 1) &&
+                                         cell.attribute.background() == first.attribute.background()
+                                   : cell == first;
+            if (!alike) break;
+            ++end;
+        }
+        const bool toEdge = end == kColumns;
+        while (!needs(next, row, end)) --end;
+        const int count = end - column + 1;
+        int later = end + 1;
+        while (later <= kColumns && !needs(next, row, later)) ++later;
+
+        // What a blank run's pen may as well take on: the colours of the next
+        // cell to be written, when it shares the background.
+        Attribute hint = first.attribute;
+        if (blanks) {
+            hint = penSet() ? pen_ : first.attribute;
+            if (later <= kColumns &&
+                next.at(row, later).attribute.background() == first.attribute.background())
+                hint = next.at(row, later).attribute;
+        }
+
+        reach(next, row, column);
+
+        enum class Way { cells, repeat, eraseCharacters, eraseLine } way = Way::cells;
+        const std::size_t bytes = glyphBytes(first.glyph);
+        std::size_t cost = bytes * static_cast<std::size_t>(count);
+        if (moves.repeat && count >= 2 && bytes + countedSize(count - 1) < cost) {
+            way = Way::repeat;
+            cost = bytes + countedSize(count - 1);
+        }
+        if (blanks && moves.backgroundErase) {
+            // Erasing leaves the cursor where it is, short of the next cell.
+            std::size_t onward = 0;
+            if (later <= kColumns) {
+                const Position after{row, end == kColumns ? kPastEnd : end + 1};
+                const std::size_t fromHere = bestMove(Position{row, column}, row, later).size();
+                const std::size_t fromAfter = bestMove(after, row, later).size();
+                onward = fromHere > fromAfter ? fromHere - fromAfter : 0;
+            }
+            if (moves.eraseCharacters && countedSize(count) + onward < cost) {
+                way = Way::eraseCharacters;
+                cost = countedSize(count) + onward;
+            }
+            if (moves.eraseLine && toEdge && lineWide_ && 3 + onward < cost) way = Way::eraseLine;
+        }
+
+        switch (way) {
+            case Way::cells:
+                for (int c = column; c <= end; ++c)
+                    put(next.at(row, c), exactAt(next, row, c), hint);
+                break;
+            case Way::repeat:
+                put(first, exactFirst, hint);
+                repeat(count - 1);
+                break;
+            case Way::eraseCharacters:
+                setPen(first.attribute, false, hint);
+                appendCounted(out, count, 'X');
+                for (int c = column; c <= end; ++c) erased(row, c);
+                break;
+            case Way::eraseLine:
+                setPen(first.attribute, false, hint);
+                out += "\x1b[K";
+                for (int c = column; c <= kColumns; ++c) erased(row, c);
+                break;
+        }
+        column = end + 1;
+    }
 }
-int shownRow(const Screen& screen, int rows) {
-    return std::clamp(screen.cursorRow, 1, rows);
+
+// The two backgrounds most blanks have from (row, column) on: what erasing
+// the rest of the display might best leave behind.
+std::vector<int> commonBackgrounds(const Painter& painter, const Screen& next, int row,
+                                   int column) {
+    int counts[8] = {};
+    for (int r = row; r <= painter.rows(); ++r)
+        for (int c = r == row ? column : 1; c <= kColumns; ++c)
+            if (painter.isBlank(next.at(r, c).glyph))
+                ++counts[next.at(r, c).attribute.background()];
+    std::vector<int> order;
+    for (int b = 0; b < 8; ++b)
+        if (counts[b] > 0) order.push_back(b);
+    std::stable_sort(order.begin(), order.end(),
+                     [&counts](int a, int b) { return counts[a] > counts[b]; });
+    if (order.size() > 2) order.resize(2);
+    return order;
 }
 
 }  // namespace
@@ -219,49 +467,77 @@ WindowFit windowFit(int rows, int columns) {
     return rows < kRows ? WindowFit::folded : WindowFit::whole;
 }
 
-std::string renderFrame(const Screen* previous, const Screen& next, const Capabilities& terminal,
-                        int rows) {
-    std::string out;
-    Writer writer(out, terminal);
-    // The frame before this one left the ordinary set on.
-    if (previous != nullptr) writer.assumeOrdinarySet();
+Renderer::Renderer(Capabilities terminal) : terminal_(std::move(terminal)) {}
 
-    bool changes = previous == nullptr;
-    for (int r = 1; r <= rows && !changes; ++r)
-        changes = std::memcmp(&previous->at(r, 1), &next.at(r, 1), sizeof(Cell) * kColumns) != 0;
+void Renderer::setWindow(int rows, int columns) {
+    windowRows_ = rows;
+    windowColumns_ = columns;
+    rows_ = windowFit(rows, columns) == WindowFit::folded ? kRows - 1 : kRows;
+    known_ = false;
+}
+
+std::string Renderer::frame(const Screen& next) {
+    const std::optional<Position> cursor =
+        known_ ? std::optional<Position>(Position{shown_.cursorRow, shown_.cursorColumn})
+               : std::nullopt;
+    const Painter start(terminal_, rows_, windowRows_, windowColumns_, shown_, known_, cursor,
+                        pen_);
+
+    std::optional<Position> firstChange;
+    for (int r = 1; r <= rows_ && !firstChange; ++r)
+        for (int c = 1; c <= kColumns && !firstChange; ++c)
+            if (start.needs(next, r, c)) firstChange = Position{r, c};
+
+    // Cell by cell, row by row; and, where the terminal erases in the current
+    // background and the window is the screen, erasing the rest of the
+    // display first in the colour most of it has.
+    std::optional<Painter> best;
+    const auto consider = [&best, &next](Painter painter) {
+        for (int r = 1; r <= painter.rows(); ++r) painter.paintRow(next, r);
+        painter.setLineDrawing(false);
+        if (!best || painter.out.size() < best->out.size()) best = std::move(painter);
+    };
+    {
+        Painter painter = start;
+        if (!known_) painter.clearWindow();
+        consider(std::move(painter));
+    }
+    const TerminalMoves& moves = terminal_.moves;
+    if (firstChange && moves.backgroundErase && moves.eraseDisplay && start.windowIsScreen()) {
+        for (int background :
+             commonBackgrounds(start, next, firstChange->row, firstChange->column)) {
+            Painter painter = start;
+            painter.eraseBelow(firstChange->row, firstChange->column, background,
+                               next.at(firstChange->row, firstChange->column).attribute);
+            consider(std::move(painter));
+        }
+    }
+    Painter& chosen = *best;
 
     // A visible cursor would be seen running over the cells as they change.
-    bool cursorShown = previous != nullptr && previous->cursorVisible;
-    if (cursorShown) writer.setKnownCursor(shownRow(*previous, rows), shownColumn(*previous));
-    if (changes && (cursorShown || previous == nullptr)) {
-        writer.raw(kHideCursor);
+    bool cursorShown = known_ && shown_.cursorVisible;
+    const bool hideWhileDrawing =
+        !known_ || (cursorShown && chosen.out.size() > kDrawnUnderVisibleCursor);
+    if (next.cursorVisible) chosen.moveTo(shownRow(next, rows_), shownColumn(next));
+
+    std::string out;
+    if (hideWhileDrawing) {
+        out += kHideCursor;
         cursorShown = false;
     }
-    if (previous == nullptr) writer.raw(kClearWindow);
+    out += chosen.out;
+    if (next.cursorVisible && !cursorShown) out += kShowCursor;
+    if (!next.cursorVisible && cursorShown) out += kHideCursor;
 
-    for (int r = 1; r <= rows && changes; ++r) {
-        for (int c = 1; c <= kColumns; ++c) {
-            const Cell& cell = next.at(r, c);
-            if (previous != nullptr && previous->at(r, c) == cell) continue;
-            // Across a short run of unchanged cells in the current colours,
-            // writing them again is cheaper than a cursor move.
-            if (const auto rewrite = writer.rewriteCost(next, r, c);
-                rewrite && *rewrite <= writer.moveCost(r, c)) {
-                for (int k = writer.cursorColumn(); k < c; ++k) writer.put(next.at(r, k));
-            } else {
-                writer.moveTo(r, c);
-            }
-            writer.put(cell);
-        }
-        if (r < rows && previous == nullptr) writer.moveTo(r + 1, 1);
-    }
-    writer.setLineDrawing(false);
-
-    if (next.cursorVisible) {
-        writer.moveTo(shownRow(next, rows), shownColumn(next));
-        if (!cursorShown) writer.raw(kShowCursor);
-    } else if (cursorShown) {
-        writer.raw(kHideCursor);
+    shown_ = chosen.shown();
+    shown_.cursorVisible = next.cursorVisible;
+    if (const auto at = chosen.cursor()) {
+        shown_.cursorRow = at->row;
+        shown_.cursorColumn = at->column;
+        pen_ = chosen.pen();
+        known_ = chosen.penSet();
+    } else {
+        known_ = false;  // nothing was drawn, nothing more is known
     }
     return out;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// What to write to a terminal so that it shows a Screen. Pure: the bytes
-// depend only on the arguments, so tests feed them to a terminal emulator and
-// look at its cells.
+// What to write to a terminal so that it shows a Screen, in as few bytes as
+// the terminal's moves allow: players on slow links feel every byte. Pure:
+// the bytes depend only on the frames drawn before and on what the terminal
+// is said to have, so tests feed them to a terminal emulator and look at its
+// cells.
 //
 // The screen takes the top-left 25x80 cells of the window. Glyphs go out as
 // the terminal's capabilities say (UTF-8, or its own character set and its
@@ -14,15 +16,49 @@
 #include "console/capabilities.h"
 #include "console/screen.h"
 
-// Brings a terminal that shows `previous` to showing `next`: only the cells
-// that differ, then the cursor. Without `previous` the window is cleared and
-// everything drawn, as after a resize or when the terminal comes back from a
-// suspension. Assumes nothing about the terminal's pen, nor about its cursor
-// unless `previous` had it visible (a frame leaves it there). Only the first
-// `rows` rows are drawn: a window of 24 rows shows a folded screen (see
-// console/fold.h), whose row 25 has no place in it.
-std::string renderFrame(const Screen* previous, const Screen& next, const Capabilities& terminal,
-                        int rows = kRows);
+// Draws frame after frame on one terminal, each from what the last one left
+// there. The terminal is in the modes the terminal code sets: no wrap at the
+// last column, and no output processing, so a line feed only goes down.
+class Renderer {
+  public:
+    // For a window whose size is not known yet.
+    explicit Renderer(Capabilities terminal = {});
+
+    // The bytes that bring the terminal to showing `next`, by the cheapest
+    // of the ways its moves allow, chosen for this frame. After forget() the
+    // whole window is drawn, the part of a larger window outside the screen
+    // blank in the terminal's own colours.
+    //
+    // A blank cell shows nothing of its foreground colour nor of blinking,
+    // so no bytes are spent on those; the cell under a visible cursor, which
+    // terminals draw in the cell's own colours, is the exception.
+    std::string frame(const Screen& next);
+
+    // The next frame assumes nothing of the terminal (its cells, pen, cursor):
+    // at the start, on the way back from a suspension, or whenever something
+    // else may have written to it.
+    void forget() { known_ = false; }
+    // The window's size (0 when the terminal does not tell); the next frame
+    // draws everything. In a window of 24 rows the frames are folded screens
+    // (console/fold.h), of which only the first 24 rows are drawn. Erasing to
+    // the end of a line stays inside the screen only in a window exactly 80
+    // columns wide, and erasing the rest of the display only in one exactly
+    // as high as the rows drawn; elsewhere the part outside must keep the
+    // terminal's own colours.
+    void setWindow(int rows, int columns);
+
+  private:
+    Capabilities terminal_;
+    int windowRows_ = 0, windowColumns_ = 0;
+    int rows_ = kRows;  // the screen's rows that the window shows
+    bool known_ = false;
+    // What the terminal shows, when known_: the cells as written (a blank
+    // may carry another foreground than the game gave it), the cursor where
+    // the writes left it (column 81 just after writing the last column) and
+    // whether it is shown, and the pen.
+    Screen shown_;
+    Attribute pen_;
+};
 
 // The whole window of `rows` x `columns` cleared, with the request to make it
 // at least 80x24 centred in it, showing the current size.

@@ -40,6 +40,13 @@ std::optional<TerminfoEntry> readTerminfo(const std::string& term) {
     entry.lineDrawing.enter = stringCapability("smacs");
     entry.lineDrawing.leave = stringCapability("rmacs");
     entry.lineDrawing.enable = stringCapability("enacs");
+    // The renderer writes these moves in their ECMA-48 forms: a terminal
+    // whose entry has them in another form goes without them.
+    entry.moves.backgroundErase = tigetflag(const_cast<char*>("bce")) > 0;
+    entry.moves.eraseCharacters = stringCapability("ech") == "\x1b[%p1%dX";
+    entry.moves.eraseLine = stringCapability("el") == "\x1b[K";
+    entry.moves.eraseDisplay = stringCapability("ed") == "\x1b[J";
+    entry.moves.repeat = stringCapability("rep") == "%p1%c\x1b[%p2%{1}%-%db";
     del_curterm(cur_term);
     return entry;
 }

@@ -150,12 +150,16 @@ TEST(GlyphEncoding, AnIso88591TerminalShowsTheScreenWithLineDrawingAndNoC1Byte) 
     terminal.charset = charsetNamed("ISO-8859-1");
     terminal.glyphs = GlyphEncoding::forCharset(terminal.charset, xtermLineDrawing());
     Emulator emulator(kRows, kColumns, false);
+    emulator.feed("\x1b[?7l");  // as the terminal code sets it
+    terminal.moves = kXtermMoves;
+    Renderer renderer(terminal);
+    renderer.setWindow(kRows, kColumns);
     Screen previous = busyScreen();
-    const std::string frame = renderFrame(nullptr, previous, terminal);
+    const std::string frame = renderer.frame(previous);
     Screen next = previous;
     next.at(5, 5).glyph = 0xC4;  // into the line-drawing set and out again
     next.at(5, 6).glyph = 'x';
-    const std::string update = renderFrame(&previous, next, terminal);
+    const std::string update = renderer.frame(next);
     for (unsigned char byte : frame + update) ASSERT_FALSE(byte >= 0x80 && byte < 0xA0);
     emulator.feed(frame);
     emulator.feed(update);

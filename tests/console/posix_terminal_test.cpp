@@ -63,11 +63,11 @@ TEST(PosixTerminal, TakesTheTerminalInRawModeAndHandsItBackAsFound) {
         EXPECT_TRUE(raw.c_lflag & ISIG) << "Ctrl+C, Ctrl+Z and Ctrl+\\ stay signals";
         EXPECT_FALSE(raw.c_iflag & (IXON | ICRNL));
         EXPECT_FALSE(raw.c_oflag & OPOST);
-        ASSERT_TRUE(
-            pty.waitUntil([](const Emulator& e) { return e.altScreen() && !e.cursorVisible(); }));
 
         terminal.present(greeting());
-        ASSERT_TRUE(pty.waitUntil(greets));
+        terminal.waitInput(0.0);  // what is presented is shown while the program waits
+        ASSERT_TRUE(pty.waitUntil(
+            [](const Emulator& e) { return e.altScreen() && !e.cursorVisible() && greets(e); }));
         EXPECT_TRUE(pty.emulator().at(1, 1).blink);
 
         terminal.restore();
@@ -107,6 +107,7 @@ TEST(PosixTerminal, ATooSmallWindowIsAskedToGrowAndTheScreenComesBackOnceItFits)
     Pty pty(23, 80);
     SilentAudio audio;
     PosixTerminal terminal(pty.slave(), pty.slave(), audio);
+    terminal.waitInput(0.0);
     ASSERT_TRUE(pty.waitUntil([](const Emulator& e) {
         return e.anyRowContains(U"troppo piccola") && e.anyRowContains(U"(ora 80x23)");
     }));
@@ -185,6 +186,7 @@ TEST(PosixTerminal, CtrlZHandsTheTerminalBackUntilTheProgramContinues) {
     };
     PosixTerminal terminal(pty.slave(), pty.slave(), audio, options);
     terminal.present(greeting());
+    terminal.waitInput(0.0);
     ASSERT_TRUE(pty.waitUntil(greets));
 
     raise(SIGTSTP);
@@ -201,6 +203,63 @@ TEST(PosixTerminal, CtrlZHandsTheTerminalBackUntilTheProgramContinues) {
     terminal.waitInput(0.0);
     EXPECT_FALSE(modesOf(pty.slave()).c_lflag & ICANON);
     ASSERT_TRUE(pty.waitUntil(greets));
+}
+
+// Only what a player can see is sent: a screen replaced before the program
+// waits, or presented just before the terminal is handed back, never goes out.
+TEST(PosixTerminal, OnlyScreensShownWhileTheProgramWaitsAreSent) {
+    defaultSignals();
+    Pty pty(25, 80);
+    SilentAudio audio;
+    PosixTerminal terminal(pty.slave(), pty.slave(), audio);
+    Screen replaced;
+    replaced.at(10, 10).glyph = 'Q';
+    terminal.present(replaced);
+    terminal.present(greeting());
+    terminal.waitInput(0.0);
+    ASSERT_TRUE(pty.waitUntil(greets));
+    EXPECT_EQ(pty.received().find('Q'), std::string::npos);
+
+    const std::size_t shown = pty.received().size();
+    Screen cleared;
+    cleared.fill(Attribute::make(7, 0, false));
+    cleared.at(5, 5).glyph = 'Q';
+    terminal.present(cleared);
+    terminal.restore();
+    ASSERT_TRUE(pty.waitUntil(handedBack));
+    const std::string leaving = pty.received().substr(shown);
+    EXPECT_EQ(leaving.find('Q'), std::string::npos);
+    for (const char* erase : {"\x1b[2J", "\x1b[J", "\x1b[K"})
+        EXPECT_EQ(leaving.find(erase), std::string::npos) << "nothing is cleared on the way out";
+}
+
+// The first write holds the modes and the whole first frame the player
+// sees, so that nothing half-drawn or blank shows first, however slow the
+// link; and the cursor is hidden in it once.
+TEST(Program, TheFirstWriteHoldsTheModesAndTheWholeFirstFrame) {
+    const char* binary = pokerBinary();
+    if (!binary) GTEST_SKIP() << "POKER_BINARY is not set";
+    TemporaryDirectory directory("poker-pty");
+    Pty pty(25, 80);
+    const pid_t pid = startOnPty(pty, binary, {}, directory.path());
+    ASSERT_GT(pid, 0);
+    const std::string first = pty.firstRead();
+    kill(pid, SIGTERM);
+    ASSERT_NE(waitForEnd(pid), -1);
+
+    Emulator emulator(25, 80);
+    emulator.feed(first);
+    EXPECT_TRUE(emulator.altScreen());
+    EXPECT_FALSE(emulator.cursorVisible());
+    // The opening: red everywhere, the first letter of the title on it.
+    const Emulator::Colour red = emulator.at(1, 1).background;
+    EXPECT_FALSE(red.isDefault);
+    for (int r = 1; r <= 25; ++r)
+        for (int c = 1; c <= 80; ++c) ASSERT_EQ(emulator.at(r, c).background, red) << r << "," << c;
+    EXPECT_EQ(emulator.text(12, 30, 1), U"M");
+    std::size_t hides = 0;
+    for (std::size_t at = 0; (at = first.find("\x1b[?25l", at)) != std::string::npos; ++at) ++hides;
+    EXPECT_EQ(hides, 1u);
 }
 
 TEST(Program, EveryWayOutHandsTheTerminalBack) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "console/cp437.h"
@@ -36,18 +37,24 @@ Emulator::Colour expectedColour(int vga, ColourMode mode) {
     return c;
 }
 
-// Checks every cell of the screen in the emulator; returns how many differ.
-int mismatches(const Emulator& emulator, const Screen& screen, ColourMode mode) {
+// Checks every cell of the screen in the emulator as a player sees it: a
+// blank shows only its background, except under a visible cursor; returns
+// how many differ.
+int mismatches(const Emulator& emulator, const Screen& screen, ColourMode mode, int rows = kRows) {
     int wrong = 0;
-    for (int r = 1; r <= kRows; ++r) {
+    for (int r = 1; r <= rows; ++r) {
         for (int c = 1; c <= kColumns; ++c) {
             const Cell& cell = screen.at(r, c);
             const Emulator::Glyph shown = emulator.at(r, c);
+            const bool underCursor = screen.cursorVisible &&
+                                     r == std::clamp(screen.cursorRow, 1, rows) &&
+                                     c == std::clamp(screen.cursorColumn, 1, kColumns);
+            const bool blank = cp437::codePoint(cell.glyph) == U' ' && !underCursor;
             const bool same =
                 shown.character == cp437::codePoint(cell.glyph) && shown.width == 1 &&
-                shown.foreground == expectedColour(cell.attribute.foreground(), mode) &&
                 shown.background == expectedColour(cell.attribute.background(), mode) &&
-                shown.blink == cell.attribute.blink();
+                (blank || (shown.foreground == expectedColour(cell.attribute.foreground(), mode) &&
+                           shown.blink == cell.attribute.blink()));
             if (!same && ++wrong <= 5)
                 ADD_FAILURE() << "cell " << r << "," << c << ": code " << int(cell.glyph)
                               << " shown as U+" << std::hex << unsigned(shown.character) << std::dec
@@ -58,6 +65,21 @@ int mismatches(const Emulator& emulator, const Screen& screen, ColourMode mode) 
     return wrong;
 }
 
+// The cells of a larger window outside the screen: blank in the terminal's
+// own colours.
+bool outsideIsUntouched(const Emulator& emulator) {
+    for (int r = 1; r <= emulator.rows(); ++r)
+        for (int c = r <= kRows ? kColumns + 1 : 1; c <= emulator.columns(); ++c)
+            if (emulator.at(r, c).character != U' ' || !emulator.at(r, c).background.isDefault)
+                return false;
+    return true;
+}
+
+// A terminal in the modes our terminal code sets: no wrap at the last column.
+void inOurModes(Emulator& emulator) {
+    emulator.feed("\x1b[?7l");
+}
+
 constexpr ColourMode kModes[] = {ColourMode::sixteen, ColourMode::indexed256,
                                  ColourMode::trueColour};
 const char* nameOf(ColourMode mode) {
@@ -66,66 +88,224 @@ const char* nameOf(ColourMode mode) {
                                             : "24-bit colour";
 }
 
+// A renderer for a terminal with these moves, in a window of that size.
+Renderer rendererFor(ColourMode mode, const TerminalMoves& moves, int rows, int columns) {
+    Capabilities terminal{mode};
+    terminal.moves = moves;
+    Renderer renderer(terminal);
+    renderer.setWindow(rows, columns);
+    return renderer;
+}
+Renderer xterm(ColourMode mode = ColourMode::sixteen) {
+    return rendererFor(mode, kXtermMoves, kRows, kColumns);
+}
+
 }  // namespace
 
 TEST(Renderer, AFullFrameShowsEveryGlyphColourAndBlinkTopLeftInALargerWindow) {
     for (ColourMode mode : kModes) {
-        SCOPED_TRACE(nameOf(mode));
-        Emulator emulator(30, 100);
-        emulator.feed("\x1b[44mleft over from before\x1b[28;90Hand here");
-        Screen screen = busyScreen();
-        screen.cursorRow = 5;
-        screen.cursorColumn = 10;
-        screen.cursorVisible = true;
+        for (const TerminalMoves& moves : {kXtermMoves, TerminalMoves{}}) {
+            SCOPED_TRACE(nameOf(mode));
+            SCOPED_TRACE(moves.repeat ? "xterm's moves" : "cells only");
+            Emulator emulator(30, 100);
+            inOurModes(emulator);
+            emulator.feed("\x1b[44mleft over from before\x1b[28;90Hand here");
+            Screen screen = busyScreen();
+            screen.cursorRow = 5;
+            screen.cursorColumn = 10;
+            screen.cursorVisible = true;
 
-        emulator.feed(renderFrame(nullptr, screen, Capabilities{mode}));
+            Renderer renderer = rendererFor(mode, moves, 30, 100);
+            emulator.feed(renderer.frame(screen));
 
-        EXPECT_EQ(mismatches(emulator, screen, mode), 0);
-        for (int r = 1; r <= 30; ++r) {
-            for (int c = r <= kRows ? kColumns + 1 : 1; c <= 100; ++c) {
-                const Emulator::Glyph outside = emulator.at(r, c);
-                ASSERT_EQ(outside.character, U' ') << r << "," << c;
-                ASSERT_TRUE(outside.background.isDefault) << r << "," << c;
-            }
+            EXPECT_EQ(mismatches(emulator, screen, mode), 0);
+            EXPECT_TRUE(outsideIsUntouched(emulator));
+            EXPECT_TRUE(emulator.cursorVisible());
+            EXPECT_EQ(emulator.cursorRow(), 5);
+            EXPECT_EQ(emulator.cursorColumn(), 10);
         }
-        EXPECT_TRUE(emulator.cursorVisible());
-        EXPECT_EQ(emulator.cursorRow(), 5);
-        EXPECT_EQ(emulator.cursorColumn(), 10);
     }
 }
 
 TEST(Renderer, AnUpdateWritesOnlyTheCellsThatChanged) {
     Emulator emulator(kRows, kColumns);
+    inOurModes(emulator);
     const Screen before = busyScreen();
-    emulator.feed(renderFrame(nullptr, before, Capabilities{}));
+    Renderer renderer = xterm();
+    emulator.feed(renderer.frame(before));
     // A mark the update must leave alone: it is not among the changes.
-    emulator.feed("\x1b[0m\x1b[12;40H#");
+    emulator.feed("\x1b[0;37;40m\x1b[12;40H#");
 
     Screen after = before;
     after.at(3, 7).glyph = 4;                                    // another glyph
     after.at(3, 8).attribute = Attribute::make(14, 1, false);    // other colours only
     after.at(25, 80) = Cell{218, Attribute::make(12, 4, true)};  // the last cell
     after.at(1, 1).attribute = Attribute::make(7, 0, !before.at(1, 1).attribute.blink());
-    const std::string update = renderFrame(&before, after, Capabilities{});
+    const std::string update = renderer.frame(after);
     emulator.feed(update);
 
     EXPECT_EQ(emulator.at(12, 40).character, U'#');
     EXPECT_EQ(emulator.at(3, 7).character, U'♦');
-    for (int r = 1; r <= kRows; ++r) {
-        for (int c = 1; c <= kColumns; ++c) {
-            if (r == 12 && c == 40) continue;
-            const Cell& cell = after.at(r, c);
-            const Emulator::Glyph shown = emulator.at(r, c);
-            ASSERT_EQ(shown.character, cp437::codePoint(cell.glyph)) << r << "," << c;
-            ASSERT_EQ(shown.foreground.index, kAnsiIndex[cell.attribute.foreground()])
-                << r << "," << c;
-            ASSERT_EQ(shown.background.index, kAnsiIndex[cell.attribute.background()])
-                << r << "," << c;
-            ASSERT_EQ(shown.blink, cell.attribute.blink()) << r << "," << c;
+    Screen withMark = after;
+    withMark.at(12, 40) = Cell{'#', Attribute::make(7, 0, false)};
+    EXPECT_EQ(mismatches(emulator, withMark, ColourMode::sixteen), 0);
+    EXPECT_LT(update.size(), 120u) << "four cells, not a repaint";
+    EXPECT_EQ(renderer.frame(after), "") << "nothing changed, nothing written";
+}
+
+namespace {
+
+// Screens that put each of the renderer's ways to the test: the whole screen
+// in one colour, blank rows, runs of one glyph, cells scattered in many
+// colours, and the cursor coming and going over them.
+class FrameMaker {
+  public:
+    explicit FrameMaker(unsigned seed) : chance_(seed) {}
+
+    Screen next(const Screen& previous) {
+        Screen s = previous;
+        switch (pick(0, 5)) {
+            case 0:  // a new colour everywhere, and some text on it
+                s.fill(Attribute::make(pick(0, 15), pick(0, 7), false));
+                for (int k = pick(0, 4); k > 0; --k) run(s, false);
+                break;
+            case 1:  // blank rows
+                for (int k = pick(1, 6); k > 0; --k) {
+                    const Attribute a = anyAttribute();
+                    const int row = pick(1, kRows);
+                    for (int c = 1; c <= kColumns; ++c) s.at(row, c) = Cell{' ', a};
+                }
+                break;
+            case 2:  // runs of one glyph, blanks among them
+                for (int k = pick(1, 8); k > 0; --k) run(s, true);
+                break;
+            case 3:  // scattered cells in many colours
+                for (int k = pick(1, 40); k > 0; --k)
+                    s.at(pick(1, kRows), pick(1, kColumns)) = Cell{anyGlyph(), anyAttribute()};
+                break;
+            case 4:  // blanks whose foreground and blinking change, which shows nowhere but under
+                     // the cursor
+                for (int k = pick(1, 200); k > 0; --k) {
+                    Cell& cell = s.at(pick(1, kRows), pick(1, kColumns));
+                    if (cp437::codePoint(cell.glyph) == U' ')
+                        cell.attribute = Attribute::make(pick(0, 15), cell.attribute.background(),
+                                                         pick(0, 1) == 1);
+                }
+                break;
+            default:  // only the cursor
+                break;
+        }
+        s.cursorVisible = pick(0, 2) != 0;
+        s.cursorRow = pick(1, kRows);
+        s.cursorColumn = pick(1, kColumns + 1);
+        return s;
+    }
+
+  private:
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(chance_); }
+    Attribute anyAttribute() { return Attribute::make(pick(0, 15), pick(0, 7), pick(0, 6) == 0); }
+    std::uint8_t anyGlyph() {
+        // Blanks (code 0 shows as one too), box glyphs of one to three UTF-8
+        // bytes, letters, and anything at all.
+        static constexpr std::uint8_t kCommon[] = {' ', 0, 196, 205, 179, 186, 'A', 'z', 255, 219};
+        if (pick(0, 3) != 0) return kCommon[pick(0, 9)];
+        return static_cast<std::uint8_t>(pick(0, 255));
+    }
+    void run(Screen& s, bool mayBeBlank) {
+        const Cell cell{mayBeBlank && pick(0, 2) == 0 ? std::uint8_t{' '} : anyGlyph(),
+                        anyAttribute()};
+        const int row = pick(1, kRows);
+        const int column = pick(1, kColumns);
+        const int length = pick(1, kColumns);
+        for (int c = column; c < column + length && c <= kColumns; ++c) s.at(row, c) = cell;
+    }
+
+    std::mt19937 chance_;
+};
+
+}  // namespace
+
+// Frame after frame the terminal must show exactly what was asked, whichever
+// moves it has and whatever its window: with "bce" erasing is the cheap way
+// to whole rows and screens of one colour; without it erasing would leave
+// the terminal's own colours, so it must not be used; a larger window must
+// keep its part outside the screen untouched.
+TEST(Renderer, RandomFramesComeOutExactlyWithAndWithoutBackgroundErase) {
+    {
+        Emulator withoutBce(kRows, kColumns);
+        withoutBce.eraseInDefaultColours();
+        withoutBce.feed("\x1b[41m\x1b[2J\x1b[5;5H\x1b[44m\x1b[3X\x1b[K");
+        ASSERT_TRUE(withoutBce.at(1, 1).background.isDefault);
+        ASSERT_TRUE(withoutBce.at(5, 6).background.isDefault);
+        ASSERT_TRUE(withoutBce.at(5, 70).background.isDefault);
+        withoutBce.feed("x");
+        ASSERT_EQ(withoutBce.at(5, 5).background.index, 4) << "the pen is given back";
+    }
+    TerminalMoves noBce = kXtermMoves;
+    noBce.backgroundErase = false;
+    const struct {
+        const char* what;
+        TerminalMoves moves;
+        bool emulatorErasesInPen;
+        int rows, columns;
+    } terminals[] = {
+        {"xterm, 80x25", kXtermMoves, true, kRows, kColumns},
+        {"xterm, a larger window", kXtermMoves, true, 30, 100},
+        {"xterm, a window of unknown size", kXtermMoves, true, 0, 0},
+        {"xterm, a window of 24 rows", kXtermMoves, true, kRows - 1, kColumns},
+        {"without bce, 80x25", noBce, false, kRows, kColumns},
+        {"without bce, a larger window", noBce, false, 30, 100},
+        {"cells only", TerminalMoves{}, false, kRows, kColumns},
+    };
+    for (const auto& t : terminals) {
+        for (ColourMode mode : kModes) {
+            SCOPED_TRACE(t.what);
+            SCOPED_TRACE(nameOf(mode));
+            Emulator emulator(t.rows > 0 ? t.rows : kRows, t.columns > 0 ? t.columns : kColumns);
+            inOurModes(emulator);
+            if (!t.emulatorErasesInPen) emulator.eraseInDefaultColours();
+            Renderer renderer = rendererFor(mode, t.moves, t.rows, t.columns);
+            FrameMaker maker(11);
+            Screen screen;
+            for (int frame = 0; frame < 150; ++frame) {
+                screen = maker.next(screen);
+                // Now and then from nothing, as after a resize or Ctrl+Z.
+                if (frame % 50 == 25) renderer.forget();
+                emulator.feed(renderer.frame(screen));
+                const int rows = std::min(emulator.rows(), kRows);
+                ASSERT_EQ(mismatches(emulator, screen, mode, rows), 0) << "frame " << frame;
+                ASSERT_TRUE(outsideIsUntouched(emulator)) << "frame " << frame;
+                ASSERT_EQ(emulator.cursorVisible(), screen.cursorVisible) << "frame " << frame;
+                if (screen.cursorVisible) {
+                    ASSERT_EQ(emulator.cursorRow(), std::min(screen.cursorRow, rows))
+                        << "frame " << frame;
+                    ASSERT_EQ(emulator.cursorColumn(), std::min(screen.cursorColumn, kColumns))
+                        << "frame " << frame;
+                }
+            }
         }
     }
-    EXPECT_LT(update.size(), 120u) << "four cells, not a repaint";
-    EXPECT_EQ(renderFrame(&after, after, Capabilities{}), "") << "nothing changed, nothing written";
+}
+
+// The reason for the moves: a screen of one colour, a row of one glyph, cost
+// a few bytes where the terminal has them, and every cell where it has not.
+TEST(Renderer, ScreensOfOneColourAndRunsOfOneGlyphCostAFewBytes) {
+    Screen red;
+    red.fill(Attribute::make(0, 4, false));
+    Screen blue = red;
+    blue.fill(Attribute::make(14, 1, false));
+    blue.at(12, 40).glyph = 'X';
+    Screen framed = blue;
+    for (int c = 2; c <= 79; ++c) framed.at(2, c).glyph = 205;  // ═, three bytes of UTF-8
+
+    Renderer xtermRenderer = xterm(ColourMode::trueColour);
+    EXPECT_LT(xtermRenderer.frame(red).size(), 50u);
+    EXPECT_LT(xtermRenderer.frame(blue).size(), 70u);
+    EXPECT_LT(xtermRenderer.frame(framed).size(), 20u);
+
+    Renderer cellsOnly = rendererFor(ColourMode::trueColour, TerminalMoves{}, kRows, kColumns);
+    EXPECT_GT(cellsOnly.frame(red).size(), 2000u);
+    EXPECT_GT(cellsOnly.frame(framed).size(), 2000u);
 }
 
 // Frame after frame of scattered changes, the way a game draws: runs of a
@@ -135,12 +315,14 @@ TEST(Renderer, ManyUpdatesInARowKeepTheTerminalFaithful) {
     for (ColourMode mode : kModes) {
         SCOPED_TRACE(nameOf(mode));
         Emulator emulator(kRows, kColumns);
+        inOurModes(emulator);
         std::mt19937 chance(7);
         const auto pick = [&chance](int low, int high) {
             return std::uniform_int_distribution<int>(low, high)(chance);
         };
+        Renderer renderer = xterm(mode);
         Screen previous;
-        emulator.feed(renderFrame(nullptr, previous, Capabilities{mode}));
+        emulator.feed(renderer.frame(previous));
         for (int frame = 0; frame < 300; ++frame) {
             Screen next = previous;
             const Attribute pen = Attribute::make(pick(0, 15), pick(0, 7), pick(0, 5) == 0);
@@ -156,7 +338,7 @@ TEST(Renderer, ManyUpdatesInARowKeepTheTerminalFaithful) {
             next.cursorVisible = pick(0, 1) == 1;
             next.cursorRow = pick(1, kRows);
             next.cursorColumn = pick(1, kColumns + 1);
-            emulator.feed(renderFrame(&previous, next, Capabilities{mode}));
+            emulator.feed(renderer.frame(next));
             ASSERT_EQ(mismatches(emulator, next, mode), 0) << "frame " << frame;
             ASSERT_EQ(emulator.cursorVisible(), next.cursorVisible) << "frame " << frame;
             if (next.cursorVisible) {
@@ -171,15 +353,17 @@ TEST(Renderer, ManyUpdatesInARowKeepTheTerminalFaithful) {
 
 TEST(Renderer, TheCursorIsShownOnlyWhenTheScreenSaysSoAndWhereItSays) {
     Emulator emulator(kRows, kColumns);
+    inOurModes(emulator);
+    Renderer renderer = xterm();
     Screen hidden;
-    emulator.feed(renderFrame(nullptr, hidden, Capabilities{}));
+    emulator.feed(renderer.frame(hidden));
     EXPECT_FALSE(emulator.cursorVisible());
 
     Screen shown = hidden;
     shown.cursorVisible = true;
     shown.cursorRow = 24;
     shown.cursorColumn = 81;  // just past the last column: shown on it
-    emulator.feed(renderFrame(&hidden, shown, Capabilities{}));
+    emulator.feed(renderer.frame(shown));
     EXPECT_TRUE(emulator.cursorVisible());
     EXPECT_EQ(emulator.cursorRow(), 24);
     EXPECT_EQ(emulator.cursorColumn(), 80);
@@ -188,25 +372,27 @@ TEST(Renderer, TheCursorIsShownOnlyWhenTheScreenSaysSoAndWhereItSays) {
     moved.cursorRow = 3;
     moved.cursorColumn = 5;
     moved.at(3, 80).glyph = 'x';  // the cursor comes back along the row from the last column
-    emulator.feed(renderFrame(&shown, moved, Capabilities{}));
+    emulator.feed(renderer.frame(moved));
     EXPECT_TRUE(emulator.cursorVisible());
     EXPECT_EQ(emulator.cursorRow(), 3);
     EXPECT_EQ(emulator.cursorColumn(), 5);
     EXPECT_EQ(emulator.at(3, 80).character, U'x');
 
-    emulator.feed(renderFrame(&moved, hidden, Capabilities{}));
+    emulator.feed(renderer.frame(hidden));
     EXPECT_FALSE(emulator.cursorVisible());
 }
 
 TEST(Renderer, ControlBytesInCellsAreShownAsGlyphsAndNeverObeyed) {
     Emulator emulator(kRows, kColumns);
+    inOurModes(emulator);
     Screen screen;
     const std::string hostile =
         std::string("\x1b\x07\x9b", 3) + std::string(1, '\0') + "[2J\r\n\b\x1b]0;x\x07";
     for (std::size_t i = 0; i < hostile.size(); ++i)
         screen.at(1, 1 + static_cast<int>(i)).glyph = static_cast<std::uint8_t>(hostile[i]);
     screen.at(2, 1).glyph = 'Z';
-    emulator.feed(renderFrame(nullptr, screen, Capabilities{}));
+    Renderer renderer = xterm();
+    emulator.feed(renderer.frame(screen));
 
     EXPECT_EQ(emulator.text(1, 1, 15), U"←•¢ [2J♪◙◘←]0;x");
     EXPECT_EQ(emulator.at(1, 16).character, U'•');
@@ -264,14 +450,18 @@ TEST(Renderer, A24RowFrameDrawsNothingBelowItsLastRow) {
     screen.at(kRows, 80).glyph = 'Z';
     screen.cursorVisible = true;
     screen.cursorRow = 25;
-    Emulator emulator(24, 80);
-    emulator.feed(renderFrame(nullptr, screen, Capabilities{}, 24));
-    Screen next = screen;
-    next.at(kRows, 5).glyph = 'Q';
-    next.at(24, 5).glyph = 'R';
-    emulator.feed(renderFrame(&screen, next, Capabilities{}, 24));
-    for (int r = 1; r <= 24; ++r) EXPECT_EQ(emulator.at(r, 1).character, U'A' + r - 1);
-    EXPECT_EQ(emulator.at(24, 80).character, U' ');
-    EXPECT_EQ(emulator.text(24, 5, 1), U"R");
-    EXPECT_EQ(emulator.cursorRow(), 24);
+    for (const TerminalMoves& moves : {kXtermMoves, TerminalMoves{}}) {
+        Emulator emulator(24, 80);
+        inOurModes(emulator);
+        Renderer renderer = rendererFor(ColourMode::sixteen, moves, 24, 80);
+        emulator.feed(renderer.frame(screen));
+        Screen next = screen;
+        next.at(kRows, 5).glyph = 'Q';
+        next.at(24, 5).glyph = 'R';
+        emulator.feed(renderer.frame(next));
+        for (int r = 1; r <= 24; ++r) EXPECT_EQ(emulator.at(r, 1).character, U'A' + r - 1);
+        EXPECT_EQ(emulator.at(24, 80).character, U' ');
+        EXPECT_EQ(emulator.text(24, 5, 1), U"R");
+        EXPECT_EQ(emulator.cursorRow(), 24);
+    }
 }

@@ -101,11 +101,13 @@ std::vector<Picture> playAndPicture() {
     // A terminal of exactly the game's size, handed each frame as the real
     // terminal is: everything at first, then only what changed.
     Emulator emulator(kRows, kColumns);
-    std::optional<Screen> drawn;
+    emulator.feed("\x1b[?7l");  // as the terminal code sets it
+    Capabilities terminal(ColourMode::trueColour);
+    terminal.moves = kXtermMoves;
+    Renderer renderer(terminal);
+    renderer.setWindow(kRows, kColumns);
     driver.backend().onPresent = [&](const Screen& screen) {
-        emulator.feed(
-            renderFrame(drawn ? &*drawn : nullptr, screen, Capabilities(ColourMode::trueColour)));
-        drawn = screen;
+        emulator.feed(renderer.frame(screen));
     };
     std::vector<Picture> pictures;
     const auto picture = [&](const char* file, const char* title) {

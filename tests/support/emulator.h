@@ -60,9 +60,17 @@ class Emulator {
             }
             bytes = latin1;
         }
-        vterm_input_write(vt_, bytes.data(), bytes.size());
+        if (backgroundErase_)
+            write(bytes);
+        else
+            feedErasingInDefaultColours(bytes);
         vterm_screen_flush_damage(screen_);
     }
+    // From now on, act like a terminal without "bce": what is erased (ED,
+    // EL, ECH) takes the terminal's own colours, not the current ones, as on
+    // GNU screen and older terminals. libvterm always erases in the current
+    // colours, so each erase is wrapped in a pen reset and its undoing.
+    void eraseInDefaultColours() { backgroundErase_ = false; }
     void resize(int rows, int columns) {
         rows_ = rows;
         columns_ = columns;
@@ -135,6 +143,61 @@ class Emulator {
     int columns() const { return columns_; }
 
   private:
+    void write(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+
+    void feedErasingInDefaultColours(std::string_view bytes) {
+        for (char byte : bytes) {
+            if (pending_.empty()) {
+                if (byte == '\x1b')
+                    pending_ = byte;
+                else
+                    write(std::string_view(&byte, 1));
+                continue;
+            }
+            pending_ += byte;
+            const unsigned char b = static_cast<unsigned char>(byte);
+            if (pending_.size() == 2 && byte != '[') {
+                write(pending_);  // not a control sequence
+                pending_.clear();
+            } else if (pending_.size() > 2 && b >= 0x40 && b <= 0x7E) {
+                const bool erases = (byte == 'J' || byte == 'K' || byte == 'X') &&
+                                    pending_.find('?') == std::string::npos;
+                if (erases) {
+                    const std::string pen = currentColours();
+                    write("\x1b[39;49m");
+                    write(pending_);
+                    write(pen);
+                } else {
+                    write(pending_);
+                }
+                pending_.clear();
+            }
+        }
+    }
+    // The SGR that sets the current colours again.
+    std::string currentColours() const {
+        VTermState* state = vterm_obtain_state(vt_);
+        std::string sgr = "\x1b[";
+        for (bool foreground : {true, false}) {
+            VTermValue value{};
+            vterm_state_get_penattr(
+                state, foreground ? VTERM_ATTR_FOREGROUND : VTERM_ATTR_BACKGROUND, &value);
+            const VTermColor& c = value.color;
+            if (!foreground) sgr += ';';
+            if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) {
+                sgr += foreground ? "39" : "49";
+            } else if (VTERM_COLOR_IS_INDEXED(&c)) {
+                sgr += foreground ? "38;5;" : "48;5;";
+                sgr += std::to_string(c.indexed.idx);
+            } else {
+                sgr += foreground ? "38;2;" : "48;2;";
+                sgr += std::to_string(c.rgb.red) + ';' + std::to_string(c.rgb.green) + ';' +
+                       std::to_string(c.rgb.blue);
+            }
+        }
+        return sgr + 'm';
+    }
+
     VTermPos cursor() const {
         VTermPos pos{};
         vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
@@ -177,6 +240,8 @@ class Emulator {
     VTermScreen* screen_ = nullptr;
     VTermScreenCallbacks callbacks_{};
     VTermParserCallbacks fallbacks_{};
+    bool backgroundErase_ = true;
+    std::string pending_;  // an escape sequence begun but not yet ended
     bool cursorVisible_ = true;
     bool altScreen_ = false;
     int bells_ = 0;

@@ -68,6 +68,12 @@ std::string Pty::received() {
     return received_;
 }
 
+std::string Pty::firstRead() {
+    std::unique_lock lock(mutex_);
+    more_.wait_for(lock, kPatience, [this] { return !firstRead_.empty(); });
+    return firstRead_;
+}
+
 void Pty::drain() {
     while (!stopping_) {
         pollfd fd{master_, POLLIN, 0};
@@ -79,6 +85,7 @@ void Pty::drain() {
             continue;
         }
         std::lock_guard lock(mutex_);
+        if (firstRead_.empty()) firstRead_.assign(bytes, static_cast<std::size_t>(n));
         arrived_.append(bytes, static_cast<std::size_t>(n));
         received_.append(bytes, static_cast<std::size_t>(n));
         more_.notify_all();

@@ -46,6 +46,10 @@ class Pty {
     bool typeUntil(std::string_view bytes, const std::function<bool(const Emulator&)>& shows);
     // Every byte that reached the terminal so far.
     std::string received();
+    // What the first read of the terminal brought, once something came (or
+    // nothing, when the patience ran out): the first write, unless writes
+    // followed each other faster than the reading.
+    std::string firstRead();
 
   private:
     void drain();
@@ -56,6 +60,7 @@ class Pty {
     std::condition_variable more_;
     std::string arrived_;  // not yet fed to the emulator
     std::string received_;
+    std::string firstRead_;
     std::atomic<bool> stopping_{false};
     std::thread reader_;
 };

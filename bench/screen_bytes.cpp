@@ -144,13 +144,13 @@ std::string forEmulator(std::string bytes) {
     return bytes;
 }
 
-// What the player sees: a blank shows only its background, except under a
-// visible cursor, which terminals draw in the cell's colours.
+// What the player sees: a blank shows no foreground, except under a visible
+// cursor, which terminals draw in the cell's colours.
 bool looksAlike(const Emulator::Glyph& a, const Emulator::Glyph& b, bool underCursor) {
-    if (a.character != b.character || a.width != b.width || a.background != b.background)
+    if (a.character != b.character || a.width != b.width || a.background != b.background ||
+        a.blink != b.blink)
         return false;
-    return (a.character == U' ' && !underCursor) ||
-           (a.foreground == b.foreground && a.blink == b.blink);
+    return (a.character == U' ' && !underCursor) || a.foreground == b.foreground;
 }
 
 // Where the two emulators show something else, or not what the game drew.

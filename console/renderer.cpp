@@ -204,12 +204,16 @@ class Painter {
     }
 
     // Whether a cell as the terminal shows it looks to the player like
-    // `wanted`. A blank shows only its background; `exact` is for the cell
-    // under a visible cursor, which terminals draw in the cell's own colours.
+    // `wanted`. A blank shows no foreground colour, only its background and
+    // its blinking (which some terminals, the Linux console among them, show
+    // as a bright background); `exact` is for the cell under a visible
+    // cursor, which terminals draw in the cell's own colours.
+    static bool sameBlank(Attribute a, Attribute b) {
+        return a.background() == b.background() && a.blink() == b.blink();
+    }
     bool looksLike(const Cell& shown, const Cell& wanted, bool exact) const {
         if (!exact && isBlank(wanted.glyph))
-            return isBlank(shown.glyph) &&
-                   shown.attribute.background() == wanted.attribute.background();
+            return isBlank(shown.glyph) && sameBlank(shown.attribute, wanted.attribute);
         const bool sameGlyph =
             shown.glyph == wanted.glyph || (isBlank(shown.glyph) && isBlank(wanted.glyph));
         return sameGlyph && shown.attribute == wanted.attribute;
@@ -223,21 +227,22 @@ class Painter {
     bool penServes(const Cell& wanted, bool exact) const {
         if (penState_ != Pen::set) return false;
         if (exact || !isBlank(wanted.glyph)) return pen_ == wanted.attribute;
-        return pen_.background() == wanted.attribute.background();
+        return sameBlank(pen_, wanted.attribute);
     }
 
-    // Sets the pen for `wanted`: all of it when `whole`, else its background
-    // only. Whatever goes out anyway takes the foreground and blinking of
-    // `hint`, the next cell that will need them.
+    // Sets the pen for `wanted`: all of it when `whole`, else all but the
+    // foreground. If the foreground goes out anyway, it is that of `hint`,
+    // the next cell that will need one.
     void setPen(Attribute wanted, bool whole, Attribute hint) {
         if (penState_ == Pen::set) {
             const Attribute kept =
                 whole ? wanted
-                      : Attribute::make(pen_.foreground(), wanted.background(), pen_.blink());
+                      : Attribute::make(pen_.foreground(), wanted.background(), wanted.blink());
             if (kept == pen_) return;
         }
         const Attribute target =
-            whole ? wanted : Attribute::make(hint.foreground(), wanted.background(), hint.blink());
+            whole ? wanted
+                  : Attribute::make(hint.foreground(), wanted.background(), wanted.blink());
         std::string parameters;
         const auto add = [&parameters](const std::string& p) {
             if (!parameters.empty()) parameters += ';';
@@ -362,17 +367,16 @@ void Painter::paintRow(const Screen& next, int row) {
         if (column > kColumns) return;
 
         // The run of cells from here that are written alike: one glyph in one
-        // pen, or blanks of one background.
+        // pen, or blanks of one background and blinking.
         const Cell first = next.at(row, column);
         const bool exactFirst = exactAt(next, row, column);
         const bool blanks = isBlank(first.glyph) && !exactFirst;
         int end = column;
         while (end < kColumns) {
             const Cell& cell = next.at(row, end + 1);
-            const bool alike = blanks
-                                   ? isBlank(cell.glyph) && !exactAt(next, row, end + 1) &&
-                                         cell.attribute.background() == first.attribute.background()
-                                   : cell == first;
+            const bool alike = blanks ? isBlank(cell.glyph) && !exactAt(next, row, end + 1) &&
+                                            sameBlank(cell.attribute, first.attribute)
+                                      : cell == first;
             if (!alike) break;
             ++end;
         }
@@ -382,13 +386,13 @@ void Painter::paintRow(const Screen& next, int row) {
         int later = end + 1;
         while (later <= kColumns && !needs(next, row, later)) ++later;
 
-        // What a blank run's pen may as well take on: the colours of the next
-        // cell to be written, when it shares the background.
+        // What a blank run's pen may as well take on: the foreground of the
+        // next cell to be written, when it has the run's background and
+        // blinking.
         Attribute hint = first.attribute;
         if (blanks) {
             hint = penSet() ? pen_ : first.attribute;
-            if (later <= kColumns &&
-                next.at(row, later).attribute.background() == first.attribute.background())
+            if (later <= kColumns && sameBlank(next.at(row, later).attribute, first.attribute))
                 hint = next.at(row, later).attribute;
         }
 
@@ -401,7 +405,8 @@ void Painter::paintRow(const Screen& next, int row) {
             way = Way::repeat;
             cost = bytes + countedSize(count - 1);
         }
-        if (blanks && moves.backgroundErase) {
+        // What is erased does not blink.
+        if (blanks && !first.attribute.blink() && moves.backgroundErase) {
             // Erasing leaves the cursor where it is, short of the next cell.
             std::size_t onward = 0;
             if (later <= kColumns) {
@@ -441,14 +446,14 @@ void Painter::paintRow(const Screen& next, int row) {
     }
 }
 
-// The two backgrounds most blanks have from (row, column) on: what erasing
-// the rest of the display might best leave behind.
+// The two backgrounds most blanks that do not blink have from (row, column)
+// on: what erasing the rest of the display might best leave behind.
 std::vector<int> commonBackgrounds(const Painter& painter, const Screen& next, int row,
                                    int column) {
     int counts[8] = {};
     for (int r = row; r <= painter.rows(); ++r)
         for (int c = r == row ? column : 1; c <= kColumns; ++c)
-            if (painter.isBlank(next.at(r, c).glyph))
+            if (painter.isBlank(next.at(r, c).glyph) && !next.at(r, c).attribute.blink())
                 ++counts[next.at(r, c).attribute.background()];
     std::vector<int> order;
     for (int b = 0; b < 8; ++b)

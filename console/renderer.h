@@ -29,9 +29,9 @@ class Renderer {
     // whole window is drawn, the part of a larger window outside the screen
     // blank in the terminal's own colours.
     //
-    // A blank cell shows nothing of its foreground colour nor of blinking,
-    // so no bytes are spent on those; the cell under a visible cursor, which
-    // terminals draw in the cell's own colours, is the exception.
+    // A blank cell shows nothing of its foreground colour, so no bytes are
+    // spent on that; the cell under a visible cursor, which terminals draw
+    // in the cell's own colours, is the exception.
     std::string frame(const Screen& next);
 
     // The next frame assumes nothing of the terminal (its cells, pen, cursor):

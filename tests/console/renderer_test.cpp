@@ -38,8 +38,8 @@ Emulator::Colour expectedColour(int vga, ColourMode mode) {
 }
 
 // Checks every cell of the screen in the emulator as a player sees it: a
-// blank shows only its background, except under a visible cursor; returns
-// how many differ.
+// blank shows no foreground, except under a visible cursor; returns how many
+// differ.
 int mismatches(const Emulator& emulator, const Screen& screen, ColourMode mode, int rows = kRows) {
     int wrong = 0;
     for (int r = 1; r <= rows; ++r) {
@@ -53,8 +53,8 @@ int mismatches(const Emulator& emulator, const Screen& screen, ColourMode mode, 
             const bool same =
                 shown.character == cp437::codePoint(cell.glyph) && shown.width == 1 &&
                 shown.background == expectedColour(cell.attribute.background(), mode) &&
-                (blank || (shown.foreground == expectedColour(cell.attribute.foreground(), mode) &&
-                           shown.blink == cell.attribute.blink()));
+                shown.blink == cell.attribute.blink() &&
+                (blank || shown.foreground == expectedColour(cell.attribute.foreground(), mode));
             if (!same && ++wrong <= 5)
                 ADD_FAILURE() << "cell " << r << "," << c << ": code " << int(cell.glyph)
                               << " shown as U+" << std::hex << unsigned(shown.character) << std::dec
@@ -183,8 +183,8 @@ class FrameMaker {
                 for (int k = pick(1, 40); k > 0; --k)
                     s.at(pick(1, kRows), pick(1, kColumns)) = Cell{anyGlyph(), anyAttribute()};
                 break;
-            case 4:  // blanks whose foreground and blinking change, which shows nowhere but under
-                     // the cursor
+            case 4:  // blanks of other foregrounds, which show only under the cursor, and
+                     // blinking
                 for (int k = pick(1, 200); k > 0; --k) {
                     Cell& cell = s.at(pick(1, kRows), pick(1, kColumns));
                     if (cp437::codePoint(cell.glyph) == U' ')

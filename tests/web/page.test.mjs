@@ -112,13 +112,6 @@ class Screen {
   text_(row) {
     return this.textRows[row - 1] ?? '';
   }
-  colours(row, column, length) {
-    const out = new Set();
-    for (let c = column; c < column + length; c++) {
-      out.add(`${this.fg[row - 1][c - 1]} on ${this.bg[row - 1][c - 1]}`);
-    }
-    return [...out];
-  }
 }
 
 async function screenOf(page) {
@@ -141,6 +134,17 @@ async function waitForScreen(page, what, shows) {
 }
 
 const colour = (foreground, background) => `${PALETTE[foreground]} on ${PALETTE[background]}`;
+
+// The cells show `foreground` on `background` as a player sees them: a blank
+// shows no foreground, and the renderer spends no bytes on one.
+function assertColours(screen, row, column, length, foreground, background, message) {
+  const seen = new Set();
+  for (let c = column; c < column + length; c++) {
+    const shown = screen.text(row, c, 1) === ' ' ? PALETTE[foreground] : screen.fg[row - 1][c - 1];
+    seen.add(`${shown} on ${screen.bg[row - 1][c - 1]}`);
+  }
+  assert.deepEqual([...seen], [colour(foreground, background)], message);
+}
 
 // Every buffer the page hands to the browser's audio output, as it starts.
 function recordSounds() {
@@ -257,9 +261,9 @@ test('from Gioca through the opening, the credits and the start screen into a fi
     ['I', 37, 12], ['D', 38, 7], ['O', 39, 11], ['R', 40, 14]];
   for (const [letter, column, foreground] of letters) {
     assert.equal(s.text(12, column, 1), letter);
-    assert.deepEqual(s.colours(12, column, 1), [colour(foreground, 4)], `letter at ${column}`);
+    assertColours(s, 12, column, 1, foreground, 4, `letter at ${column}`);
   }
-  assert.deepEqual(s.colours(17, 20, 31), [colour(14, 4)]);
+  assertColours(s, 17, 20, 31, 14, 4);
   for (let row = 1; row <= 25; row++) {
     assert.deepEqual([...new Set(s.bg[row - 1])], [PALETTE[4]], `row ${row} is red`);
   }
@@ -280,7 +284,7 @@ test('from Gioca through the opening, the credits and the start screen into a fi
     "PER AVERE ULTERIORI INFORMAZIONI CONTATTARE IL PRESIDENTE DELL'TIRUMO SOFTWARE");
   assert.equal(s.text(14, 1, 3), '?  ');
   for (let row = 1; row <= 25; row++) {
-    assert.deepEqual(s.colours(row, 1, 80), [colour(14, 1)], `row ${row}`);
+    assertColours(s, row, 1, 80, 14, 1, `row ${row}`);
   }
   assert.deepEqual(s.cursor, { row: 14, column: 3 });
 
@@ -289,21 +293,21 @@ test('from Gioca through the opening, the credits and the start screen into a fi
   await page.keyboard.press('Enter');
   const title = 'G I O C O   D E L    P O K E R';
   s = await waitForScreen(page, 'the start screen', (screen) => screen.text(1, 22, 30) === title);
-  assert.deepEqual(s.colours(1, 22, 30), [colour(10, 0)]);
+  assertColours(s, 1, 22, 30, 10, 0);
   assert.equal(s.text(2, 1, 80), '┌' + '─'.repeat(78) + '┐');
   assert.equal(s.text(23, 1, 80), '└' + '─'.repeat(78) + '┘');
   for (let row = 3; row <= 22; row++) {
     assert.equal(s.text(row, 1, 1) + s.text(row, 80, 1), '││', `row ${row}`);
-    assert.deepEqual(s.colours(row, 80, 1), [colour(2, 0)]);
+    assertColours(s, row, 80, 1, 2, 0);
   }
-  assert.deepEqual(s.colours(2, 1, 80), [colour(2, 0)]);
+  assertColours(s, 2, 1, 80, 2, 0);
   assert.equal(s.text(25, 64, 15), 'End FINE gioco ');
-  assert.deepEqual(s.colours(25, 64, 3), [colour(14, 0)]);
-  assert.deepEqual(s.colours(25, 67, 12), [colour(12, 0)]);
+  assertColours(s, 25, 64, 3, 14, 0);
+  assertColours(s, 25, 67, 12, 12, 0);
   const question = 'Vuoi vedere la classifica dei migliori punteggi? (1=SI) ';
   assert.equal(s.text(12, 12, question.length), question);
-  assert.deepEqual(s.colours(12, 12, question.length), [colour(12, 0)]);
-  assert.deepEqual(s.colours(13, 2, 78), [colour(14, 1)]);
+  assertColours(s, 12, 12, question.length, 12, 0);
+  assertColours(s, 13, 2, 78, 14, 1);
   assert.deepEqual(s.cursor, { row: 12, column: 68 });
 
   // Idle at the start screen: the program sleeps until a key comes.
@@ -328,7 +332,7 @@ test('from Gioca through the opening, the credits and the start screen into a fi
   await page.keyboard.type('x');
   s = await waitForScreen(page, 'the question of the players',
     (screen) => screen.text(4, 3, 29) === 'Quanti giocatori? ( Max 6) : ');
-  assert.deepEqual(s.colours(4, 3, 29), [colour(12, 0)]);
+  assertColours(s, 4, 3, 29, 12, 0);
   await page.keyboard.type('1');
   await page.keyboard.press('Enter');
   await page.keyboard.type('ANNA');
@@ -340,7 +344,7 @@ test('from Gioca through the opening, the credits and the start screen into a fi
     const picture = [1, 2, 3].map((line) => s.text(22 + line, column, 5));
     assert.ok(FACE_ROWS.some((face) => face.every((line, i) => line === picture[i])),
       `die ${die} shows a face: ${JSON.stringify(picture)}`);
-    assert.deepEqual(s.colours(23, column, 5), [colour(14, 1)]);
+    assertColours(s, 23, column, 5, 14, 1);
   }
   assert.equal(s.text(24, 1, 19), 'Punteggio al N.  : ');
   assert.equal(s.text(3, 12, 13), '│   ANNA   │ ');
@@ -382,7 +386,7 @@ test('a game played to the end stays in its ranking after the page is reloaded',
   assert.match(total, /^[ \d]{2}\d$/);
   // The lone player wins: the total blinks, black on red, under a cover that
   // comes and goes.
-  assert.deepEqual(s.colours(20, 16, 3), [colour(0, 4)]);
+  assertColours(s, 20, 16, 3, 0, 4);
   const covers = await page.evaluate(() => {
     const row = document.querySelectorAll('.xterm-rows > div')[19].getBoundingClientRect();
     const cell = row.width / 80;

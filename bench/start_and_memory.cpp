@@ -148,28 +148,34 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// Each run of the game is paired with a run of the minimal program right
+// after it, and the ratio taken pair by pair: on a shared machine the load
+// changes from second to second, far less from one run to the next.
 void startUp(const fs::path& poker, const fs::path& minimal, int runs) {
-    std::vector<double> ours, least;
+    std::vector<double> ours, least, ratios;
     for (int i = 0; i < runs; ++i) {
+        double pair[2] = {};
         for (bool game : {true, false}) {
             TemporaryDirectory directory("poker-bench");
             Session session(game ? poker : minimal, {}, kEnvironment, directory.path());
-            (game ? ours : least).push_back(session.secondsUntil(showsRedFrame));
+            pair[game ? 0 : 1] = session.secondsUntil(showsRedFrame);
         }
+        ours.push_back(pair[0]);
+        least.push_back(pair[1]);
+        ratios.push_back(pair[0] / pair[1]);
     }
-    const double a = median(ours) * 1000, b = median(least) * 1000;
     std::printf(
-        "exec to the first whole frame (median of %d): game %.2f ms, minimal C %.2f ms, "
-        "ratio %.2f (best %.2f / %.2f ms)\n",
-        runs, a, b, a / b, *std::min_element(ours.begin(), ours.end()) * 1000,
-        *std::min_element(least.begin(), least.end()) * 1000);
+        "exec to the first whole frame (median of %d pairs): game %.2f ms, minimal C %.2f ms, "
+        "ratio %.2f\n",
+        runs, median(ours) * 1000, median(least) * 1000, median(ratios));
 }
 
-// Resident memory of a running process by what is mapped: file or kind.
-void whereTheMemoryIs(pid_t pid) {
-    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+// Resident memory of a process by what is mapped, file or kind, from its
+// smaps and smaps_rollup in `where` (its /proc directory, or copies).
+void whereTheMemoryIs(const fs::path& where, const char* when) {
+    std::ifstream rollup(where / "smaps_rollup");
     std::string line;
-    std::printf("  smaps_rollup at the opening's prompt:");
+    std::printf("  smaps_rollup %s:", when);
     while (std::getline(rollup, line)) {
         std::istringstream fields(line);
         std::string name;
@@ -181,7 +187,7 @@ void whereTheMemoryIs(pid_t pid) {
     }
     std::printf(" (kB)\n");
 
-    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    std::ifstream smaps(where / "smaps");
     std::map<std::string, long> byMapping;
     std::string current;
     while (std::getline(smaps, line)) {
@@ -209,18 +215,40 @@ void whereTheMemoryIs(pid_t pid) {
     std::printf("\n");
 }
 
+// The whole game played on the real program, keys typed as a player types
+// them once the opening's prompt shows; its peak resident set in kB.
+long gamePeak(const fs::path& poker, const RecordedGame& game, const fs::path& directory,
+              const std::vector<std::string>& environment) {
+    Session session(poker, {}, environment, directory);
+    session.secondsUntil([](const Emulator& e) { return e.rowContains(17, U"premere"); });
+    const std::string proc = "/proc/" + std::to_string(session.pid());
+    whereTheMemoryIs(proc, "at the opening's prompt");
+    session.type(game.keysAfterOpening);
+    // Back on the start screen after the game and its ranking.
+    session.secondsUntil(
+        [](const Emulator& e) {
+            return e.rowContains(1, U"G I O C O") && e.rowContains(12, U"Vuoi vedere");
+        },
+        120);
+    whereTheMemoryIs(proc, "back on the start screen after the game");
+    session.type("\x1b[F");  // End leaves from the start screen
+    return session.peakKilobytes();
+}
+
 void memory(const fs::path& poker, const fs::path& replay) {
     const RecordedGame game = playScriptedGame();
-
     TemporaryDirectory directory("poker-bench");
-    long ours = 0;
-    {
-        Session session(poker, {}, kEnvironment, directory.path());
-        session.secondsUntil([](const Emulator& e) { return e.rowContains(17, U"premere"); });
-        whereTheMemoryIs(session.pid());
-        session.type(game.keysAfterOpening + "\x1b[F");  // End leaves from the start screen
-        ours = session.peakKilobytes();
-    }
+
+    // As it runs: the tune loads the sound library, which reads its
+    // configuration, whether or not there is a sound card to play on.
+    std::printf("the game as it runs, the sound library loaded by the tune:\n");
+    const long withSound = gamePeak(poker, game, directory.path(), kEnvironment);
+    // As on a machine without the sound library: only what the screens cost,
+    // like for like with the replay.
+    std::vector<std::string> silent = kEnvironment;
+    silent.push_back(std::string("LD_PRELOAD=") + WITHOUT_SOUND);
+    std::printf("the game without the sound library:\n");
+    const long withoutSound = gamePeak(poker, game, directory.path(), silent);
 
     const fs::path screens = directory.path() / "screens";
     {
@@ -236,13 +264,21 @@ void memory(const fs::path& poker, const fs::path& replay) {
     }
     long theirs = 0;
     {
-        Session session(replay, {screens.string()}, kEnvironment, directory.path());
+        const fs::path report = directory.path() / "replay";
+        fs::create_directory(report);
+        std::printf("the ncurses replay:\n");
+        Session session(replay, {screens.string(), report.string()}, kEnvironment,
+                        directory.path());
         theirs = session.peakKilobytes();
+        whereTheMemoryIs(report, "at its last screen");
     }
+    const auto ratio = [theirs](long ours) {
+        return static_cast<double>(ours) / static_cast<double>(theirs);
+    };
     std::printf(
-        "peak resident memory over the whole game: game %ld kB, ncurses replay %ld kB, "
-        "ratio %.2f\n",
-        ours, theirs, static_cast<double>(ours) / static_cast<double>(theirs));
+        "peak resident memory over the whole game: ncurses replay %ld kB; game without the "
+        "sound library %ld kB, ratio %.2f; with it %ld kB, ratio %.2f\n",
+        theirs, withoutSound, ratio(withoutSound), withSound, ratio(withSound));
 }
 
 }  // namespace

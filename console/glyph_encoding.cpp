@@ -1,5 +1,6 @@
 #include "console/glyph_encoding.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "console/cp437.h"
@@ -110,13 +111,25 @@ LineDrawing xtermLineDrawing() {
     return {"``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~", "\x1b(0", "\x1b(B", ""};
 }
 
+void GlyphEncoding::setBytes(std::uint8_t code, std::string_view bytes) {
+    std::array<char, 4>& slot = bytes_[code];
+    const std::size_t length = std::min(bytes.size(), kLength);
+    std::copy_n(bytes.data(), length, slot.data());
+    slot[kLength] = static_cast<char>(length);
+}
+
 GlyphEncoding GlyphEncoding::utf8() {
-    GlyphEncoding encoding;
-    for (int code = 0; code < 256; ++code) {
-        encoding.bytes_[code] = cp437::utf8(static_cast<std::uint8_t>(code));
-        encoding.plain_[code] = kAscii[code];
-    }
-    return encoding;
+    // Built once: every terminal's capabilities start from it.
+    static const GlyphEncoding built = [] {
+        GlyphEncoding encoding;
+        for (int code = 0; code < 256; ++code) {
+            encoding.setBytes(static_cast<std::uint8_t>(code),
+                              cp437::utf8(static_cast<std::uint8_t>(code)));
+            encoding.plain_[code] = kAscii[code];
+        }
+        return encoding;
+    }();
+    return built;
 }
 
 GlyphEncoding GlyphEncoding::forCharset(const Charset& charset, const LineDrawing& lines) {
@@ -145,17 +158,17 @@ GlyphEncoding GlyphEncoding::forCharset(const Charset& charset, const LineDrawin
                                : '?';
         encoding.plain_[code] = own ? static_cast<char>(own) : ascii;
         if (own) {
-            encoding.bytes_[code] = std::string(1, static_cast<char>(own));
+            encoding.setBytes(glyph, std::string(1, static_cast<char>(own)));
             continue;
         }
         char line = 0;
         for (const LineGlyph& entry : kLineGlyphs)
             if (entry.code == glyph) line = terminalByte[static_cast<unsigned char>(entry.vt100)];
         if (line) {
-            encoding.bytes_[code] = std::string(1, line);
+            encoding.setBytes(glyph, std::string(1, line));
             encoding.lineDrawing_[code] = true;
         } else {
-            encoding.bytes_[code] = std::string(1, ascii);
+            encoding.setBytes(glyph, std::string(1, ascii));
         }
     }
     if (encoding.usesLineDrawing()) {

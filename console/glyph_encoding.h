@@ -36,7 +36,9 @@ class GlyphEncoding {
 
     // The bytes of glyph `code`; sent between enterLineDrawing() and
     // leaveLineDrawing() when inLineDrawing(code).
-    std::string_view bytes(std::uint8_t code) const { return bytes_[code]; }
+    std::string_view bytes(std::uint8_t code) const {
+        return std::string_view(bytes_[code].data(), bytes_[code][kLength]);
+    }
     bool inLineDrawing(std::uint8_t code) const { return lineDrawing_[code]; }
     bool usesLineDrawing() const { return lineDrawing_.any(); }
     const std::string& enterLineDrawing() const { return enter_; }
@@ -48,7 +50,12 @@ class GlyphEncoding {
     std::string plainText(std::string_view text) const;
 
   private:
-    std::array<std::string, 256> bytes_;
+    // At most three bytes a glyph (UTF-8 of the page's glyphs), their count
+    // in the last: kept in place, so that the terminal's capabilities stay
+    // small and cheap to copy.
+    static constexpr std::size_t kLength = 3;
+    void setBytes(std::uint8_t code, std::string_view bytes);
+    std::array<std::array<char, 4>, 256> bytes_{};
     std::array<char, 256> plain_{};  // the text form of each glyph, without line drawing
     std::bitset<256> lineDrawing_;
     std::string enter_, leave_, enable_;

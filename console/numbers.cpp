@@ -50,7 +50,15 @@ float valueOf(std::string_view text) {
 }
 
 int roundHalfEven(float x) {
-    return static_cast<int>(std::nearbyint(x));
+    // What nearbyint does in the default rounding, worked out by hand so
+    // that the program need not load the maths library. From 2^23 on every
+    // float is whole already.
+    if (!(x > -8388608.0f && x < 8388608.0f)) return static_cast<int>(x);
+    const int whole = static_cast<int>(x);  // toward zero
+    const float rest = x - static_cast<float>(whole);
+    if (rest > 0.5f || (rest == 0.5f && whole % 2 != 0)) return whole + 1;
+    if (rest < -0.5f || (rest == -0.5f && whole % 2 != 0)) return whole - 1;
+    return whole;
 }
 
 std::string formatUsing(std::string_view format, float x) {

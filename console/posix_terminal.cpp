@@ -144,6 +144,14 @@ void setModes(int fd, const termios& modes, int when) {
     }
 }
 
+// Whole milliseconds, rounded up, without the maths library (which the
+// program then need not load).
+long long millisecondsUpTo(double seconds) {
+    const double milliseconds = seconds * 1000;
+    const auto whole = static_cast<long long>(milliseconds);
+    return static_cast<double>(whole) < milliseconds ? whole + 1 : whole;
+}
+
 struct WindowSize {
     int rows = 0, columns = 0;
 };
@@ -304,8 +312,7 @@ Input PosixTerminal::waitInput(std::optional<double> timeoutSeconds) {
     if (timeoutSeconds) deadline = monotonicSeconds() + std::max(0.0, *timeoutSeconds);
     for (;;) {
         long long waitMs = -1;  // without limit
-        if (deadline)
-            waitMs = static_cast<long long>(std::ceil((*deadline - monotonicSeconds()) * 1000));
+        if (deadline) waitMs = millisecondsUpTo(*deadline - monotonicSeconds());
         if (const auto escapeDue = decoder_.deadline()) {
             const long long untilEscape = *escapeDue - nowMs();
             waitMs = waitMs < 0 ? untilEscape : std::min(waitMs, untilEscape);

@@ -2,11 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstring>
 #include <optional>
 #include <vector>
 
 #include "console/palette.h"
+
+struct TerminalWords {
+    std::array<std::string, 16> foreground;  // SGR parameters of each colour
+    std::array<std::string, 8> background;
+    std::bitset<256> blanks;  // the glyphs the terminal receives as one space
+};
 
 namespace {
 
@@ -127,9 +134,11 @@ enum class Pen : std::uint8_t {
 // each be tried on a copy and the shortest kept.
 class Painter {
   public:
-    Painter(const Capabilities& terminal, int rows, int windowRows, int windowColumns,
-            const Screen& shown, bool known, std::optional<Position> cursor, Attribute pen)
-        : terminal_(&terminal),
+    Painter(const Capabilities& terminal, const TerminalWords& words, int rows, int windowRows,
+            int windowColumns, const Screen& shown, bool known, std::optional<Position> cursor,
+            Attribute pen)
+        : words_(&words),
+          terminal_(&terminal),
           rows_(rows),
           lineWide_(windowColumns == kColumns),
           windowIsScreen_(windowRows == rows && windowColumns == kColumns),
@@ -142,7 +151,7 @@ class Painter {
         }
         // Every frame ends in the ordinary set; a terminal that is never
         // given another is always in it.
-        if (known || !terminal.glyphs.usesLineDrawing()) lineDrawing_ = false;
+        if (known || !terminal_->glyphs.usesLineDrawing()) lineDrawing_ = false;
     }
 
     std::string out;
@@ -156,9 +165,7 @@ class Painter {
     bool windowIsScreen() const { return windowIsScreen_; }
 
     // What the terminal receives for the glyph is one space.
-    bool isBlank(std::uint8_t glyph) const {
-        return !terminal_->glyphs.inLineDrawing(glyph) && terminal_->glyphs.bytes(glyph) == " ";
-    }
+    bool isBlank(std::uint8_t glyph) const { return words_->blanks[glyph]; }
 
     bool needs(const Screen& next, int row, int column) const {
         return !known_[index(row, column)] ||
@@ -263,36 +270,8 @@ class Painter {
         penState_ = Pen::set;
     }
 
-    std::string foregroundCode(int colour) const {
-        if (terminal_->colours == ColourMode::trueColour) return rgbCode("38", colour);
-        if (terminal_->colours == ColourMode::indexed256) return indexedCode("38", colour);
-        std::string s;
-        appendNumber(s, (colour < 8 ? 30 : 90) + kAnsiOfVga[colour & 7]);
-        return s;
-    }
-    std::string backgroundCode(int colour) const {
-        if (terminal_->colours == ColourMode::trueColour) return rgbCode("48", colour);
-        if (terminal_->colours == ColourMode::indexed256) return indexedCode("48", colour);
-        std::string s;
-        appendNumber(s, 40 + kAnsiOfVga[colour & 7]);
-        return s;
-    }
-    static std::string rgbCode(const char* selector, int colour) {
-        const Rgb& rgb = kClassicPalette[colour];
-        std::string s = selector;
-        s += ";2";
-        for (int part : {rgb.red, rgb.green, rgb.blue}) {
-            s += ';';
-            appendNumber(s, part);
-        }
-        return s;
-    }
-    static std::string indexedCode(const char* selector, int colour) {
-        std::string s = selector;
-        s += ";5;";
-        appendNumber(s, nearestOf256(colour));
-        return s;
-    }
+    const std::string& foregroundCode(int colour) const { return words_->foreground[colour]; }
+    const std::string& backgroundCode(int colour) const { return words_->background[colour]; }
 
     // Writes `wanted` at the cursor, which is on the screen.
     void put(const Cell& wanted, bool exact, Attribute hint) {
@@ -347,6 +326,7 @@ class Painter {
         moveTo(row, column);
     }
 
+    const TerminalWords* words_;
     const Capabilities* terminal_;
     int rows_;
     bool lineWide_;        // erasing to the end of a line stays on the screen
@@ -472,7 +452,47 @@ WindowFit windowFit(int rows, int columns) {
     return rows < kRows ? WindowFit::folded : WindowFit::whole;
 }
 
-Renderer::Renderer(Capabilities terminal) : terminal_(std::move(terminal)) {}
+namespace {
+
+std::string rgbCode(const char* selector, int colour) {
+    const Rgb& rgb = kClassicPalette[colour];
+    std::string s = selector;
+    s += ";2";
+    for (int part : {rgb.red, rgb.green, rgb.blue}) {
+        s += ';';
+        appendNumber(s, part);
+    }
+    return s;
+}
+
+std::string indexedCode(const char* selector, int colour) {
+    std::string s = selector;
+    s += ";5;";
+    appendNumber(s, nearestOf256(colour));
+    return s;
+}
+
+std::string colourCode(ColourMode mode, bool foreground, int colour) {
+    if (mode == ColourMode::trueColour) return rgbCode(foreground ? "38" : "48", colour);
+    if (mode == ColourMode::indexed256) return indexedCode(foreground ? "38" : "48", colour);
+    std::string s;
+    appendNumber(s, (foreground ? (colour < 8 ? 30 : 90) : 40) + kAnsiOfVga[colour & 7]);
+    return s;
+}
+
+}  // namespace
+
+Renderer::Renderer(Capabilities terminal) : terminal_(std::move(terminal)) {
+    auto words = std::make_shared<TerminalWords>();
+    for (int c = 0; c < 16; ++c) words->foreground[c] = colourCode(terminal_.colours, true, c);
+    for (int c = 0; c < 8; ++c) words->background[c] = colourCode(terminal_.colours, false, c);
+    for (int g = 0; g < 256; ++g) {
+        const auto glyph = static_cast<std::uint8_t>(g);
+        words->blanks[g] =
+            !terminal_.glyphs.inLineDrawing(glyph) && terminal_.glyphs.bytes(glyph) == " ";
+    }
+    words_ = std::move(words);
+}
 
 void Renderer::setWindow(int rows, int columns) {
     windowRows_ = rows;
@@ -485,8 +505,8 @@ std::string Renderer::frame(const Screen& next) {
     const std::optional<Position> cursor =
         known_ ? std::optional<Position>(Position{shown_.cursorRow, shown_.cursorColumn})
                : std::nullopt;
-    const Painter start(terminal_, rows_, windowRows_, windowColumns_, shown_, known_, cursor,
-                        pen_);
+    const Painter start(terminal_, *words_, rows_, windowRows_, windowColumns_, shown_, known_,
+                        cursor, pen_);
 
     std::optional<Position> firstChange;
     for (int r = 1; r <= rows_ && !firstChange; ++r)
@@ -502,11 +522,6 @@ std::string Renderer::frame(const Screen& next) {
         painter.setLineDrawing(false);
         if (!best || painter.out.size() < best->out.size()) best = std::move(painter);
     };
-    {
-        Painter painter = start;
-        if (!known_) painter.clearWindow();
-        consider(std::move(painter));
-    }
     const TerminalMoves& moves = terminal_.moves;
     if (firstChange && moves.backgroundErase && moves.eraseDisplay && start.windowIsScreen()) {
         for (int background :
@@ -516,6 +531,16 @@ std::string Renderer::frame(const Screen& next) {
                                next.at(firstChange->row, firstChange->column).attribute);
             consider(std::move(painter));
         }
+    }
+    // Drawn from nothing, the window is first cleared, and then every row
+    // takes a move and at least one write or erase of three bytes or more:
+    // when erasing has done better than that already, nothing is left to try.
+    const std::size_t leastFromNothing =
+        std::strlen(kClearWindow) + static_cast<std::size_t>(rows_) * 4;
+    if (known_ || !best || best->out.size() > leastFromNothing) {
+        Painter painter = start;
+        if (!known_) painter.clearWindow();
+        consider(std::move(painter));
     }
     Painter& chosen = *best;
 

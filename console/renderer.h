@@ -11,10 +11,15 @@
 // game put in a cell (a name read from a ranking file, say) can never reach
 // the terminal as a command.
 
+#include <memory>
 #include <string>
 
 #include "console/capabilities.h"
 #include "console/screen.h"
+
+// What the renderer says to the terminal, worked out once from its
+// capabilities: the colours' parameters, which glyphs go out as a blank.
+struct TerminalWords;
 
 // Draws frame after frame on one terminal, each from what the last one left
 // there. The terminal is in the modes the terminal code sets: no wrap at the
@@ -49,6 +54,7 @@ class Renderer {
 
   private:
     Capabilities terminal_;
+    std::shared_ptr<const TerminalWords> words_;  // shared by copies
     int windowRows_ = 0, windowColumns_ = 0;
     int rows_ = kRows;  // the screen's rows that the window shows
     bool known_ = false;

@@ -3,10 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Rounds half away from zero as std::llround does, without the maths library
+// (which the program then need not load); exact for anything below 2^52.
+std::int64_t rounded(double x) {
+    auto whole = static_cast<std::int64_t>(x);
+    const double rest = x - static_cast<double>(whole);
+    if (rest >= 0.5) ++whole;
+    if (rest <= -0.5) --whole;
+    return whole;
+}
+
+}  // namespace
+
 std::vector<NoteSpan> noteSpans(const std::vector<Note>& notes, int rate) {
     std::vector<NoteSpan> spans;
     spans.reserve(notes.size());
-    auto sampleAt = [rate](double seconds) { return std::llround(seconds * rate); };
+    auto sampleAt = [rate](double seconds) { return rounded(seconds * rate); };
     double elapsed = 0;
     std::int64_t start = 0;
     for (const Note& note : notes) {
@@ -25,7 +39,7 @@ std::vector<std::int16_t> squareWave(const std::vector<NoteSpan>& spans, int rat
     // (32 bits in the page): a tune's few hundred thousand samples fit either.
     std::vector<std::int16_t> samples(
         spans.empty() ? 0 : static_cast<std::size_t>(spans.back().end), 0);
-    const auto fullFade = static_cast<std::int64_t>(std::llround(kFadeSeconds * rate));
+    const auto fullFade = rounded(kFadeSeconds * rate);
     for (const NoteSpan& span : spans) {
         const std::int64_t length = span.soundEnd - span.start;
         // A tone too short for two whole fades fades for half its length each way.
@@ -37,7 +51,7 @@ std::vector<std::int16_t> squareWave(const std::vector<NoteSpan>& spans, int rat
             const double gain =
                 std::min(1.0, static_cast<double>(fromEdge) / static_cast<double>(fade));
             samples[static_cast<std::size_t>(span.start + i)] =
-                static_cast<std::int16_t>(std::lround(level * gain * kToneAmplitude));
+                static_cast<std::int16_t>(rounded(level * gain * kToneAmplitude));
         }
     }
     return samples;

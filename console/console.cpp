@@ -24,8 +24,13 @@ void Console::setColor(int foreground, std::optional<int> background) {
     if (background) background_ = *background & 15;
 }
 
+// Colours 16 to 31 are 0 to 15 blinking.
+Attribute Console::pen() const {
+    return Attribute::make(foreground_, background_, foreground_ >= 16);
+}
+
 void Console::clearScreen() {
-    screen_.fill(Attribute::make(foreground_, background_, foreground_ >= 16));
+    screen_.fill(pen());
     screen_.cursorRow = 1;
     screen_.cursorColumn = 1;
 }
@@ -33,7 +38,7 @@ void Console::clearScreen() {
 void Console::newLine() {
     screen_.cursorColumn = 1;
     if (screen_.cursorRow == kRows)
-        screen_.scrollUp(Attribute::make(foreground_, background_, foreground_ >= 16));
+        screen_.scrollUp(pen());
     else
         ++screen_.cursorRow;
 }
@@ -42,8 +47,7 @@ void Console::newLine() {
 // the next row happens only when another character follows.
 void Console::putGlyph(unsigned char glyph) {
     if (screen_.cursorColumn > kColumns) newLine();
-    screen_.at(screen_.cursorRow, screen_.cursorColumn) =
-        Cell{glyph, Attribute::make(foreground_, background_, foreground_ >= 16)};
+    screen_.at(screen_.cursorRow, screen_.cursorColumn) = Cell{glyph, pen()};
     ++screen_.cursorColumn;
 }
 
@@ -59,8 +63,7 @@ void Console::eraseBack() {
     } else {
         return;
     }
-    screen_.at(screen_.cursorRow, screen_.cursorColumn) =
-        Cell{' ', Attribute::make(foreground_, background_, foreground_ >= 16)};
+    screen_.at(screen_.cursorRow, screen_.cursorColumn) = Cell{' ', pen()};
 }
 
 void Console::print(std::string_view text, bool endLine) {

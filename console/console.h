@@ -64,6 +64,8 @@ class Console {
     void flush();
 
   private:
+    // What the next character is written, and cleared cells are filled, with.
+    Attribute pen() const;
     void putGlyph(unsigned char glyph);
     void eraseBack();
     void newLine();

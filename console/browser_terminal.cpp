@@ -51,7 +51,7 @@ BrowserTerminal::~BrowserTerminal() {
 }
 
 void BrowserTerminal::beep() {
-    page_.startSound(squareWave(noteSpans({kBeep})), kSampleRate);
+    startTune({kBeep});
 }
 
 void BrowserTerminal::startTune(const std::vector<Note>& notes) {

@@ -13,10 +13,6 @@ bool isUtf8(std::string_view name) {
     return folded == "UTF8";
 }
 
-bool isControl(unsigned byte) {
-    return byte < 0x20 || (byte >= 0x7F && byte < 0xA0);
-}
-
 }  // namespace
 
 unsigned char Charset::byteFor(char32_t point) const {
@@ -48,8 +44,7 @@ Charset charsetNamed(std::string_view codeset) {
                            fromLeft == 0 && toLeft == sizeof out - sizeof(wchar_t);
         const auto point = static_cast<char32_t>(out[0]);
         // One character of its own, and not a control in disguise.
-        set.characters[byte] =
-            whole && point >= 0x20 && (point < 0x7F || point >= 0xA0) ? point : 0;
+        set.characters[byte] = whole && !isControl(point) ? point : 0;
     }
     iconv_close(convert);
     return set;

@@ -19,6 +19,12 @@ struct Charset {
     unsigned char byteFor(char32_t point) const;
 };
 
+// Whether `point` is a control (C0, DEL or C1). A byte of that value is never
+// sent as text either, whatever the set: terminals read it as a control.
+constexpr bool isControl(char32_t point) {
+    return point < 0x20 || (point >= 0x7F && point < 0xA0);
+}
+
 // The set named `codeset`. A name the C library does not know leaves plain
 // ASCII, which every terminal reads alike.
 Charset charsetNamed(std::string_view codeset);

@@ -144,8 +144,7 @@ GlyphEncoding GlyphEncoding::forCharset(const Charset& charset, const LineDrawin
     for (std::size_t i = 0; usable && i + 1 < lines.pairs.size(); i += 2) {
         const auto vt100 = static_cast<unsigned char>(lines.pairs[i]);
         const auto shown = static_cast<unsigned char>(lines.pairs[i + 1]);
-        const bool control = shown < 0x20 || (shown >= 0x7F && shown < 0xA0);
-        if (vt100 < 128 && !control) terminalByte[vt100] = static_cast<char>(shown);
+        if (vt100 < 128 && !isControl(shown)) terminalByte[vt100] = static_cast<char>(shown);
     }
 
     for (int code = 0; code < 256; ++code) {

@@ -19,8 +19,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "console/console.h"
@@ -28,6 +26,7 @@
 #include "game/state.h"
 #include "rankings/merge.h"
 #include "rankings/ranking_file.h"
+#include "support/files.h"
 #include "support/scripted_backend.h"
 
 namespace {
@@ -49,15 +48,6 @@ const fs::path& directory() {
         return fs::path(pattern);
     }();
     return made;
-}
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 float scoreOf(const RankingEntry& entry) {

@@ -13,27 +13,17 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "program/flow.h"
 #include "rankings/merge.h"
+#include "support/files.h"
 #include "support/program_driver.h"
 #include "support/scripted_backend.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string zeros(std::size_t count) {
     return std::string(count, '\0');

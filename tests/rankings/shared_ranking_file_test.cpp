@@ -13,14 +13,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "rankings/merge.h"
 #include "rankings/ranking_file.h"
+#include "support/files.h"
 #include "support/game_on_pty.h"
 #include "support/temporary_directory.h"
 
@@ -28,15 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string record(std::string name, int score) {
     name.resize(kNameBytes, ' ');

@@ -130,10 +130,7 @@ Outcome runAsNobody(const std::function<ProgramExit(GameState&, Console&, Script
         _exit(code);
     }
     close(channel[1]);
-    std::string report;
-    char buffer[256];
-    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, static_cast<std::size_t>(got));
+    const std::string report = readToEnd(channel[0]);
     close(channel[0]);
     int status = 0;
     waitpid(child, &status, 0);

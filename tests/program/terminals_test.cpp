@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/files.h"
 #include "support/program_run.h"
 #include "support/temporary_directory.h"
 
@@ -281,10 +282,7 @@ TEST(Terminals, ATerminalThatCannotPlaceTheCursorIsRefusedAndLeftUntouched) {
         const pid_t pid =
             startOnPty(pty, pokerBinary(), {}, directory.path(), c.environment, errors[1]);
         close(errors[1]);
-        std::string said;
-        char buffer[512];
-        for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;)
-            said.append(buffer, static_cast<std::size_t>(n));
+        const std::string said = readToEnd(errors[0]);
         close(errors[0]);
         const int status = waitForEnd(pid);
         ASSERT_TRUE(WIFEXITED(status));

@@ -268,6 +268,13 @@ TEST(RankingFile, ControlBytesInNamesReachTheScreenAsTheBytesTheyAre) {
 
 TEST(RankingFile, FailuresEndTheProgramWithTheirMessageAndLoseNothing) {
     const std::string before = kTenRecords + kTrailer;
+    // The file as it was, with only these permissions.
+    const auto plantedWith = [&](fs::perms permissions) {
+        return [&, permissions](const fs::path& d) {
+            writeBytes(d / "SCHIAPPE.YAT", before);
+            fs::permissions(d / "SCHIAPPE.YAT", permissions);
+        };
+    };
     const struct {
         const char* what;
         std::function<void(const fs::path& directory)> prepare;
@@ -275,18 +282,10 @@ TEST(RankingFile, FailuresEndTheProgramWithTheirMessageAndLoseNothing) {
         std::function<void(const fs::path& directory)> check;
     } cases[] = {
         {"a read-only file loads, and its first save is refused",
-         [&](const fs::path& d) {
-             writeBytes(d / "SCHIAPPE.YAT", before);
-             fs::permissions(d / "SCHIAPPE.YAT", fs::perms::owner_read | fs::perms::group_read |
-                                                     fs::perms::others_read);
-         },
+         plantedWith(fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read),
          kAccess, [&](const fs::path& d) { EXPECT_EQ(readBytes(d / "SCHIAPPE.YAT"), before); }},
         {"a write-only file cannot be loaded",
-         [&](const fs::path& d) {
-             writeBytes(d / "SCHIAPPE.YAT", before);
-             fs::permissions(d / "SCHIAPPE.YAT", fs::perms::owner_write | fs::perms::group_write |
-                                                     fs::perms::others_write);
-         },
+         plantedWith(fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write),
          kAccess, [&](const fs::path& d) { EXPECT_EQ(readBytes(d / "SCHIAPPE.YAT"), before); }},
         {"a directory in the file's place",
          [](const fs::path& d) { fs::create_directory(d / "SCHIAPPE.YAT"); }, kAccess,

@@ -1,21 +1,10 @@
 #include "program/play_program.h"
 
 #include <exception>
-#include <string>
 
 #include "console/console.h"
 #include "game/state.h"
 #include "program/flow.h"
-
-namespace {
-
-ProgramExit internalError(const char* what) {
-    std::string message = "poker: errore interno: ";
-    message += what;
-    return ProgramExit{ProgramExit::Kind::fatal, 1, message, 0};
-}
-
-}  // namespace
 
 ProgramExit playProgram(Backend& backend, const std::filesystem::path& rankingDirectory) {
     try {

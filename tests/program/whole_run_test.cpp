@@ -3,18 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
+#include "support/files.h"
 #include "support/program_driver.h"
 
 namespace {
-
-std::string fileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string record(const std::string& name, const std::string& score) {
     std::string r = name;
@@ -51,8 +45,7 @@ TEST(WholeRun, SixPlayersWhoAllBeatTheTableEnterItAndStayThereForTheNextRun) {
     std::string saved;
     {
         ProgramDriver driver;
-        std::ofstream(driver.rankingPath("CHAMPION.YAT"), std::ios::binary)
-            << olderTable() << "TAIL";
+        writeBytes(driver.rankingPath("CHAMPION.YAT"), olderTable() + "TAIL");
         // Players take their turns in the proposed order, categories 1 to 13.
         for (int turn = 0; turn < 13 * 6; ++turn)
             driver.nextDice(std::vector<int>(5, faces[turn % 6]));
@@ -100,7 +93,7 @@ TEST(WholeRun, SixPlayersWhoAllBeatTheTableEnterItAndStayThereForTheNextRun) {
             table += record(e.name, e.score);
         }
         // Saved while the ranking waits for Enter; the bytes after the table stay.
-        saved = fileBytes(driver.rankingPath("CHAMPION.YAT"));
+        saved = readBytes(driver.rankingPath("CHAMPION.YAT"));
         EXPECT_EQ(saved, table + "TAIL");
 
         driver.type("\r");
@@ -108,12 +101,12 @@ TEST(WholeRun, SixPlayersWhoAllBeatTheTableEnterItAndStayThereForTheNextRun) {
         driver.press(keys::end);
         ASSERT_TRUE(driver.finished());
         EXPECT_EQ(driver.exit()->status, 0);
-        EXPECT_EQ(fileBytes(driver.rankingPath("CHAMPION.YAT")), saved);
+        EXPECT_EQ(readBytes(driver.rankingPath("CHAMPION.YAT")), saved);
     }
 
     // The next run reads the same table; nothing is marked any more.
     ProgramDriver next;
-    std::ofstream(next.rankingPath("CHAMPION.YAT"), std::ios::binary) << saved;
+    writeBytes(next.rankingPath("CHAMPION.YAT"), saved);
     next.start();
     next.type("2\r");
     next.type("1");
@@ -121,5 +114,5 @@ TEST(WholeRun, SixPlayersWhoAllBeatTheTableEnterItAndStayThereForTheNextRun) {
     EXPECT_EQ(next.text(5, 47, 3), "175");
     for (int k = 1; k <= 10; ++k) EXPECT_EQ(next.cell(2 * k + 3, 29).attribute.foreground(), 11);
     next.type("\r");
-    EXPECT_EQ(fileBytes(next.rankingPath("CHAMPION.YAT")), saved);
+    EXPECT_EQ(readBytes(next.rankingPath("CHAMPION.YAT")), saved);
 }

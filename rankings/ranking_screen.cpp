@@ -25,8 +25,8 @@ constexpr int kFrameColumn = 25;
 void showRankingScreen(GameState& state, Console& console) {
     // Saved before it is drawn: the save may find that another run has
     // changed the table meanwhile, and the table shown is the one on disk.
-    // Nothing is on the screen before the wait for Enter below, so players
-    // who switch the computer off at the prompt keep what they see.
+    // So everything on the screen is on the disk by the wait for Enter below,
+    // and players who switch the computer off at the prompt keep what they see.
     saveRanking(state, console);
 
     console.setCursorVisible(false);

@@ -10,7 +10,9 @@ jobs=$(nproc)
 # The sources keep the configured style; a change that breaks it fails here.
 git -C "$here" ls-files -z '*.cpp' '*.h' | (cd "$here" && xargs -0 clang-format --dry-run --Werror)
 
-cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=Release -DPOKER_WERROR=ON
+# play.sh shares build/ with the tests and the benchmarks left out: put them back.
+cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=Release -DPOKER_WERROR=ON \
+      -DPOKER_TESTS=ON -DPOKER_BENCH=ON
 cmake --build "$here/build" -j "$jobs"
 ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
 

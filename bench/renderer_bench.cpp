@@ -3,9 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "console/glyph_encoding.h"
-#include "console/keys.h"
-#include "console/renderer.h"
+#include "console/keys/keys.h"
+#include "console/render/glyph_encoding.h"
+#include "console/render/renderer.h"
 #include "support/busy_screen.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 // Our screens in the form the ncurses replay takes.
 
-#include "console/cp437.h"
-#include "console/screen.h"
+#include "console/model/cp437.h"
+#include "console/model/screen.h"
 #include "ncurses_replay.h"
 
 inline replay_screen toReplay(const Screen& screen) {

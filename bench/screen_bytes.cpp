@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "console/audio.h"
-#include "console/cp437.h"
-#include "console/palette.h"
-#include "console/posix_terminal.h"
-#include "console/terminfo.h"
+#include "console/model/cp437.h"
+#include "console/render/palette.h"
+#include "console/render/terminfo.h"
+#include "console/sound/audio.h"
+#include "console/terminal/posix_terminal.h"
 #include "pty_capture.h"
 #include "replay_screen.h"
 #include "scripted_game.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/screen.h"
+#include "console/model/screen.h"
 
 struct RecordedGame {
     std::vector<Screen> waits;     // the screen shown during every wait of the program

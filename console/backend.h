@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/note.h"
-#include "console/screen.h"
+#include "console/model/screen.h"
+#include "console/sound/note.h"
 
 struct Input {
     std::vector<std::string> keys;  // key texts: one character, or code 0 + scan code

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "console/backend.h"
-#include "console/key_names.h"
-#include "console/numbers.h"
+#include "console/keys/key_names.h"
+#include "console/model/numbers.h"
+#include "console/model/screen.h"
 #include "console/program_exit.h"
-#include "console/screen.h"
 
 class Console {
   public:

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/keys.h"
-#include "console/numbers.h"
+#include "console/keys/keys.h"
+#include "console/model/numbers.h"
 #include "game/field_editor.h"
 #include "game/state.h"
 #include "support/scripted_backend.h"

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/keys.h"
+#include "console/keys/keys.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/numbers.h"
+#include "console/model/numbers.h"
 #include "game/state.h"
 #include "rankings/merge.h"
 #include "rankings/ranking_file.h"

@@ -1,6 +1,6 @@
 #include "play/players.h"
 
-#include "console/numbers.h"
+#include "console/model/numbers.h"
 #include "game/field_editor.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/numbers.h"
+#include "console/model/numbers.h"
 #include "game/glyphs.h"
 
 int nameColumn(int player, int nameLength) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "console/numbers.h"
+#include "console/model/numbers.h"
 #include "game/glyphs.h"
 #include "play/score_sheet.h"
 

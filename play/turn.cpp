@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "console/numbers.h"
+#include "console/model/numbers.h"
 #include "game/field_editor.h"
 #include "game/tables.h"
 #include "play/score_sheet.h"

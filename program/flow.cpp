@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/tune.h"
+#include "console/sound/tune.h"
 #include "game/start_screen.h"
 #include "play/game.h"
 #include "rankings/merge.h"
@@ -29,6 +29,12 @@ constexpr TitleLetter kTitleLetters[] = {
 constexpr std::string_view kMakerLine =
     "TIRUMO SOFTWARE S.N.C. DI GASPARE E NUNZIA TIRUMO - TEL. (000) 555 0173";
 constexpr std::string_view kAddressLine = "VIA DEI BUSSOLOTTI 13 - 99099 CASTELDADO SUL LAGO (ZZ)";
+
+// Plays every note to the end before returning; a note sounds for 7/8 of its
+// length and is silent for the rest.
+void playTune(Console& console, std::string_view text) {
+    console.playTune(parseTune(text));
+}
 
 }  // namespace
 

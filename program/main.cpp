@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console/capabilities.h"
-#include "console/device_audio.h"
-#include "console/posix_terminal.h"
 #include "console/program_exit.h"
-#include "console/terminfo.h"
+#include "console/render/capabilities.h"
+#include "console/render/terminfo.h"
+#include "console/sound/device_audio.h"
+#include "console/terminal/posix_terminal.h"
 #include "program/command_line.h"
 #include "program/play_program.h"
 

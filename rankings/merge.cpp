@@ -1,6 +1,6 @@
 #include "rankings/merge.h"
 
-#include "console/numbers.h"
+#include "console/model/numbers.h"
 
 void mergeTotals(RankingTable& ranking, const GameState& game) {
     for (RankingEntry& entry : ranking) entry.marker.clear();

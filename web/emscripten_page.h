@@ -2,7 +2,7 @@
 // The page's script as the backend sees it: every call goes to the page
 // object that web/page.js puts on the module before the program starts.
 
-#include "console/browser_terminal.h"
+#include "console/terminal/browser_terminal.h"
 
 class EmscriptenPage : public BrowserPage {
   public:

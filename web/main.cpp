@@ -2,8 +2,8 @@
 // told to the page, which shows the last screen and offers a new run. The
 // page passes the directory where it keeps the ranking files.
 
-#include "console/browser_terminal.h"
-#include "console/cp437.h"
+#include "console/model/cp437.h"
+#include "console/terminal/browser_terminal.h"
 #include "program/play_program.h"
 #include "web/emscripten_page.h"
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/key_names.h"
-#include "console/renderer.h"
+#include "console/keys/key_names.h"
+#include "console/model/cp437.h"
+#include "console/render/renderer.h"
 #include "support/emulator.h"
 #include "support/program_driver.h"
 #include "svg_picture.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
+#include "console/model/cp437.h"
 #include "game/tables.h"
 #include "support/scripted_backend.h"
 

@@ -1,6 +1,6 @@
 // The row a 24-row window leaves out, on every screen a whole game presents.
 
-#include "console/fold.h"
+#include "console/model/fold.h"
 
 #include <gtest/gtest.h>
 

@@ -21,8 +21,8 @@
 #include <string_view>
 #include <thread>
 
-#include "console/tune.h"
-#include "console/tune_samples.h"
+#include "console/sound/tune.h"
+#include "console/sound/tune_samples.h"
 #include "program/flow.h"
 #include "support/program_run.h"
 #include "support/temporary_directory.h"

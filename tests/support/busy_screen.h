@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "console/screen.h"
+#include "console/model/screen.h"
 
 inline Screen busyScreen() {
     Screen s;

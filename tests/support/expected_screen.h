@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/screen.h"
+#include "console/model/screen.h"
 
 inline Attribute colour(int foreground, int background) {
     return Attribute::make(foreground, background, false);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "console/browser_terminal.h"
+#include "console/terminal/browser_terminal.h"
 
 class ScriptedPage : public BrowserPage {
   public:

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "console/cp437.h"
+#include "console/model/cp437.h"
 
 int main() {
     std::string all;

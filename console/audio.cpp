@@ -1,3 +1,0 @@
-#include "console/audio.h"
-
-AudioSink::~AudioSink() = default;

@@ -1,9 +1,0 @@
-#pragma once
-// The sound sink of the real program: the machine's sound device where the
-// build and the machine have one, silence otherwise.
-
-#include <memory>
-
-#include "console/audio.h"
-
-std::unique_ptr<AudioSink> makeDeviceAudio();

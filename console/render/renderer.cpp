@@ -1,0 +1,610 @@
+#include "console/render/renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "console/render/palette.h"
+
+struct TerminalWords {
+    std::array<std::string, 16> foreground;  // SGR parameters of each colour
+    std::array<std::string, 8> background;
+    std::bitset<256> blanks;  // the glyphs the terminal receives as one space
+};
+
+namespace {
+
+// ANSI numbers its eight colours red-first, the text screen blue-first.
+constexpr int kAnsiOfVga[8] = {
+    0,  // black
+    4,  // blue
+    2,  // green
+    6,  // cyan
+    1,  // red
+    5,  // magenta
+    3,  // brown: ANSI's yellow, which most palettes draw dark
+    7,  // light grey: ANSI's white
+};
+
+void appendNumber(std::string& out, int n) {
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    while (count > 0) out += digits[--count];
+}
+
+// Column kColumns + 1 stands for "just wrote the last column": terminals
+// differ in where the cursor is then, so only moves that do not depend on
+// it are used from there.
+constexpr int kPastEnd = kColumns + 1;
+
+constexpr const char* kHideCursor = "\x1b[?25l";
+constexpr const char* kShowCursor = "\x1b[?25h";
+// Back to the terminal's own colours before clearing, so that the part of a
+// larger window outside the screen is blank in them.
+constexpr const char* kClearWindow = "\x1b[0m\x1b[2J";
+
+// Hiding the cursor while a frame is drawn costs twelve bytes. A frame this
+// small goes out in one write and reaches the terminal in one piece, so the
+// cursor is never seen running over its cells.
+constexpr std::size_t kDrawnUnderVisibleCursor = 64;
+
+int shownColumn(const Screen& screen) {
+    return std::clamp(screen.cursorColumn, 1, kColumns);
+}
+int shownRow(const Screen& screen, int rows) {
+    return std::clamp(screen.cursorRow, 1, rows);
+}
+
+// CSI, the count unless it is 1, and the final byte: the form of ECH, REP
+// and the relative cursor moves.
+void appendCounted(std::string& out, int count, char final) {
+    out += "\x1b[";
+    if (count != 1) appendNumber(out, count);
+    out += final;
+}
+std::size_t countedSize(int count) {
+    return count == 1 ? 3 : count < 10 ? 4 : count < 100 ? 5 : 6;
+}
+
+struct Position {
+    int row, column;
+};
+
+// The shortest way from `from` (none: unknown) to (row, column): absolute,
+// or down by line feeds (raw mode: they only go down) or up, then along the
+// row. Column kPastEnd is left by a carriage return or absolutely only.
+std::string bestMove(std::optional<Position> from, int row, int column) {
+    std::string best = "\x1b[";
+    if (row != 1 || column != 1) {
+        appendNumber(best, row);
+        if (column != 1) {
+            best += ';';
+            appendNumber(best, column);
+        }
+    }
+    best += 'H';
+    if (!from) return best;
+
+    std::string other;
+    const int down = row - from->row;
+    if (down > 0 && down <= 3)
+        other.append(static_cast<std::size_t>(down), '\n');
+    else if (down > 0)
+        appendCounted(other, down, 'B');
+    else if (down < 0)
+        appendCounted(other, -down, 'A');
+
+    int at = from->column;
+    if (at == kPastEnd || (column == 1 && at != 1)) {
+        other += '\r';
+        at = 1;
+    }
+    if (column > at) {
+        appendCounted(other, column - at, 'C');
+    } else if (column < at) {
+        // Backspaces are one byte each; the carriage return and a step right
+        // may be shorter still.
+        std::string back;
+        if (at - column <= 3)
+            back.append(static_cast<std::size_t>(at - column), '\b');
+        else
+            appendCounted(back, at - column, 'D');
+        std::string fromStart = "\r";
+        appendCounted(fromStart, column - 1, 'C');
+        other += back.size() <= fromStart.size() ? back : fromStart;
+    }
+    return other.size() < best.size() ? other : best;
+}
+
+enum class Pen : std::uint8_t {
+    unknown,          // whatever the shell left: bold, reverse, anything
+    terminalDefault,  // just reset
+    set,
+};
+
+// Writes one frame: the terminal as we know it (cells, pen, cursor), and the
+// bytes that change it. A value, so that the ways of reaching a screen can
+// each be tried on a copy and the shortest kept.
+class Painter {
+  public:
+    Painter(const Capabilities& terminal, const TerminalWords& words, int rows, int windowRows,
+            int windowColumns, const Screen& shown, bool known, std::optional<Position> cursor,
+            Attribute pen)
+        : words_(&words),
+          terminal_(&terminal),
+          rows_(rows),
+          lineWide_(windowColumns == kColumns),
+          windowIsScreen_(windowRows == rows && windowColumns == kColumns),
+          shown_(shown) {
+        known_.fill(known);
+        if (known) {
+            penState_ = Pen::set;
+            pen_ = pen;
+            cursor_ = cursor;
+        }
+        // Every frame ends in the ordinary set; a terminal that is never
+        // given another is always in it.
+        if (known || !terminal_->glyphs.usesLineDrawing()) lineDrawing_ = false;
+    }
+
+    std::string out;
+
+    const Screen& shown() const { return shown_; }
+    std::optional<Position> cursor() const { return cursor_; }
+    Attribute pen() const { return pen_; }
+    bool penSet() const { return penState_ == Pen::set; }
+
+    int rows() const { return rows_; }
+    bool windowIsScreen() const { return windowIsScreen_; }
+
+    // What the terminal receives for the glyph is one space.
+    bool isBlank(std::uint8_t glyph) const { return words_->blanks[glyph]; }
+
+    bool needs(const Screen& next, int row, int column) const {
+        return !known_[index(row, column)] ||
+               !looksLike(shown_.at(row, column), next.at(row, column), exactAt(next, row, column));
+    }
+
+    void clearWindow() {
+        out += kClearWindow;
+        penState_ = Pen::terminalDefault;
+    }
+
+    // The line-drawing set is on only while its glyphs are written; a frame
+    // ends with it off, so that between frames the terminal is in its
+    // ordinary set. Its state is unknown before a frame drawn from scratch.
+    void setLineDrawing(bool on) {
+        const GlyphEncoding& glyphs = terminal_->glyphs;
+        if (!glyphs.usesLineDrawing() || lineDrawing_ == on) return;
+        out += on ? glyphs.enterLineDrawing() : glyphs.leaveLineDrawing();
+        lineDrawing_ = on;
+    }
+
+    void moveTo(int row, int column) {
+        if (cursor_ && cursor_->row == row && cursor_->column == column) return;
+        out += bestMove(cursor_, row, column);
+        cursor_ = Position{row, column};
+    }
+
+    // Erases from (row, column) to the end of the display in `background`.
+    void eraseBelow(int row, int column, int background, Attribute hint) {
+        moveTo(row, column);
+        setPen(Attribute::make(0, background, false), false, hint);
+        out += "\x1b[J";
+        for (int r = row; r <= rows_; ++r)
+            for (int c = r == row ? column : 1; c <= kColumns; ++c) erased(r, c);
+    }
+
+    void paintRow(const Screen& next, int row);
+
+  private:
+    static int index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
+    bool exactAt(const Screen& next, int row, int column) const {
+        return next.cursorVisible && shownRow(next, rows_) == row && shownColumn(next) == column;
+    }
+
+    // Whether a cell as the terminal shows it looks to the player like
+    // `wanted`. A blank shows no foreground colour, only its background and
+    // its blinking (which some terminals, the Linux console among them, show
+    // as a bright background); `exact` is for the cell under a visible
+    // cursor, which terminals draw in the cell's own colours.
+    static bool sameBlank(Attribute a, Attribute b) {
+        return a.background() == b.background() && a.blink() == b.blink();
+    }
+    bool looksLike(const Cell& shown, const Cell& wanted, bool exact) const {
+        if (!exact && isBlank(wanted.glyph))
+            return isBlank(shown.glyph) && sameBlank(shown.attribute, wanted.attribute);
+        const bool sameGlyph =
+            shown.glyph == wanted.glyph || (isBlank(shown.glyph) && isBlank(wanted.glyph));
+        return sameGlyph && shown.attribute == wanted.attribute;
+    }
+
+    std::size_t glyphBytes(std::uint8_t glyph) const {
+        return terminal_->glyphs.bytes(glyph).size();
+    }
+
+    // Whether writing `wanted` with the pen as it is looks right.
+    bool penServes(const Cell& wanted, bool exact) const {
+        if (penState_ != Pen::set) return false;
+        if (exact || !isBlank(wanted.glyph)) return pen_ == wanted.attribute;
+        return sameBlank(pen_, wanted.attribute);
+    }
+
+    // Sets the pen for `wanted`: all of it when `whole`, else all but the
+    // foreground. If the foreground goes out anyway, it is that of `hint`,
+    // the next cell that will need one.
+    void setPen(Attribute wanted, bool whole, Attribute hint) {
+        if (penState_ == Pen::set) {
+            const Attribute kept =
+                whole ? wanted
+                      : Attribute::make(pen_.foreground(), wanted.background(), wanted.blink());
+            if (kept == pen_) return;
+        }
+        const Attribute target =
+            whole ? wanted
+                  : Attribute::make(hint.foreground(), wanted.background(), wanted.blink());
+        std::string parameters;
+        const auto add = [&parameters](const std::string& p) {
+            if (!parameters.empty()) parameters += ';';
+            parameters += p;
+        };
+        const bool fresh = penState_ != Pen::set;
+        if (penState_ == Pen::unknown) add("0");
+        if (fresh || pen_.foreground() != target.foreground())
+            add(foregroundCode(target.foreground()));
+        if (fresh || pen_.background() != target.background())
+            add(backgroundCode(target.background()));
+        if (fresh ? target.blink() : pen_.blink() != target.blink())
+            add(target.blink() ? "5" : "25");
+        out += "\x1b[";
+        out += parameters;
+        out += 'm';
+        pen_ = target;
+        penState_ = Pen::set;
+    }
+
+    const std::string& foregroundCode(int colour) const { return words_->foreground[colour]; }
+    const std::string& backgroundCode(int colour) const { return words_->background[colour]; }
+
+    // Writes `wanted` at the cursor, which is on the screen.
+    void put(const Cell& wanted, bool exact, Attribute hint) {
+        setPen(wanted.attribute, exact || !isBlank(wanted.glyph), hint);
+        setLineDrawing(terminal_->glyphs.inLineDrawing(wanted.glyph));
+        out += terminal_->glyphs.bytes(wanted.glyph);
+        written(Cell{wanted.glyph, pen_});
+    }
+    // The glyph just written, `count` times more.
+    void repeat(int count) {
+        const Cell last = shown_.at(cursor_->row, cursor_->column - 1);
+        appendCounted(out, count, 'b');
+        for (int k = 0; k < count; ++k) written(last);
+    }
+    void written(const Cell& cell) {
+        shown_.at(cursor_->row, cursor_->column) = cell;
+        known_[index(cursor_->row, cursor_->column)] = true;
+        cursor_->column = cursor_->column == kColumns ? kPastEnd : cursor_->column + 1;
+    }
+    // What erasing leaves in a cell with a background-erasing terminal.
+    void erased(int row, int column) {
+        shown_.at(row, column) =
+            Cell{' ', Attribute::make(pen_.foreground(), pen_.background(), false)};
+        known_[index(row, column)] = true;
+    }
+
+    // Brings the cursor to (row, column): by a move, or across a short
+    // stretch of cells that the pen writes as they already look.
+    void reach(const Screen& next, int row, int column) {
+        if (cursor_ && cursor_->row == row && cursor_->column < column && penSet()) {
+            const GlyphEncoding& glyphs = terminal_->glyphs;
+            std::size_t bytes = 0;
+            // Unsure of the set, a move is the safe way.
+            bool serves = lineDrawing_.has_value();
+            bool lineDrawing = lineDrawing_.value_or(false);
+            for (int c = cursor_->column; c < column && serves; ++c) {
+                const std::uint8_t glyph = next.at(row, c).glyph;
+                serves = serves && penServes(next.at(row, c), exactAt(next, row, c));
+                if (glyphs.usesLineDrawing() && glyphs.inLineDrawing(glyph) != lineDrawing) {
+                    lineDrawing = !lineDrawing;
+                    bytes += (lineDrawing ? glyphs.enterLineDrawing() : glyphs.leaveLineDrawing())
+                                 .size();
+                }
+                bytes += glyphBytes(glyph);
+            }
+            if (serves && bytes <= bestMove(cursor_, row, column).size()) {
+                while (cursor_->column < column)
+                    put(next.at(row, cursor_->column), exactAt(next, row, cursor_->column), pen_);
+                return;
+            }
+        }
+        moveTo(row, column);
+    }
+
+    const TerminalWords* words_;
+    const Capabilities* terminal_;
+    int rows_;
+    bool lineWide_;        // erasing to the end of a line stays on the screen
+    bool windowIsScreen_;  // and so does erasing the rest of the display
+    Screen shown_;
+    std::array<bool, kRows * kColumns> known_{};
+    Pen penState_ = Pen::unknown;
+    Attribute pen_;
+    std::optional<Position> cursor_;
+    std::optional<bool> lineDrawing_;
+};
+
+void Painter::paintRow(const Screen& next, int row) {
+    const TerminalMoves& moves = terminal_->moves;
+    int column = 1;
+    for (;;) {
+        while (column <= kColumns && !needs(next, row, column)) ++column;
+        if (column > kColumns) return;
+
+        // The run of cells from here that are written alike: one glyph in one
+        // pen, or blanks of one background and blinking.
+        const Cell first = next.at(row, column);
+        const bool exactFirst = exactAt(next, row, column);
+        const bool blanks = isBlank(first.glyph) && !exactFirst;
+        int end = column;
+        while (end < kColumns) {
+            const Cell& cell = next.at(row, end + 1);
+            const bool alike = blanks ? isBlank(cell.glyph) && !exactAt(next, row, end + 1) &&
+                                            sameBlank(cell.attribute, first.attribute)
+                                      : cell == first;
+            if (!alike) break;
+            ++end;
+        }
+        const bool toEdge = end == kColumns;
+        while (!needs(next, row, end)) --end;
+        const int count = end - column + 1;
+        int later = end + 1;
+        while (later <= kColumns && !needs(next, row, later)) ++later;
+
+        // What a blank run's pen may as well take on: the foreground of the
+        // next cell to be written, when it has the run's background and
+        // blinking.
+        Attribute hint = first.attribute;
+        if (blanks) {
+            hint = penSet() ? pen_ : first.attribute;
+            if (later <= kColumns && sameBlank(next.at(row, later).attribute, first.attribute))
+                hint = next.at(row, later).attribute;
+        }
+
+        reach(next, row, column);
+
+        enum class Way { cells, repeat, eraseCharacters, eraseLine } way = Way::cells;
+        const std::size_t bytes = glyphBytes(first.glyph);
+        std::size_t cost = bytes * static_cast<std::size_t>(count);
+        if (moves.repeat && count >= 2 && bytes + countedSize(count - 1) < cost) {
+            way = Way::repeat;
+            cost = bytes + countedSize(count - 1);
+        }
+        // What is erased does not blink.
+        if (blanks && !first.attribute.blink() && moves.backgroundErase) {
+            // Erasing leaves the cursor where it is, short of the next cell.
+            std::size_t onward = 0;
+            if (later <= kColumns) {
+                const Position after{row, end == kColumns ? kPastEnd : end + 1};
+                const std::size_t fromHere = bestMove(Position{row, column}, row, later).size();
+                const std::size_t fromAfter = bestMove(after, row, later).size();
+                onward = fromHere > fromAfter ? fromHere - fromAfter : 0;
+            }
+            if (moves.eraseCharacters && countedSize(count) + onward < cost) {
+                way = Way::eraseCharacters;
+                cost = countedSize(count) + onward;
+            }
+            if (moves.eraseLine && toEdge && lineWide_ && 3 + onward < cost) way = Way::eraseLine;
+        }
+
+        switch (way) {
+            case Way::cells:
+                for (int c = column; c <= end; ++c)
+                    put(next.at(row, c), exactAt(next, row, c), hint);
+                break;
+            case Way::repeat:
+                put(first, exactFirst, hint);
+                repeat(count - 1);
+                break;
+            case Way::eraseCharacters:
+                setPen(first.attribute, false, hint);
+                appendCounted(out, count, 'X');
+                for (int c = column; c <= end; ++c) erased(row, c);
+                break;
+            case Way::eraseLine:
+                setPen(first.attribute, false, hint);
+                out += "\x1b[K";
+                for (int c = column; c <= kColumns; ++c) erased(row, c);
+                break;
+        }
+        column = end + 1;
+    }
+}
+
+// The two backgrounds most blanks that do not blink have from (row, column)
+// on: what erasing the rest of the display might best leave behind.
+std::vector<int> commonBackgrounds(const Painter& painter, const Screen& next, int row,
+                                   int column) {
+    int counts[8] = {};
+    for (int r = row; r <= painter.rows(); ++r)
+        for (int c = r == row ? column : 1; c <= kColumns; ++c)
+            if (painter.isBlank(next.at(r, c).glyph) && !next.at(r, c).attribute.blink())
+                ++counts[next.at(r, c).attribute.background()];
+    std::vector<int> order;
+    for (int b = 0; b < 8; ++b)
+        if (counts[b] > 0) order.push_back(b);
+    std::stable_sort(order.begin(), order.end(),
+                     [&counts](int a, int b) { return counts[a] > counts[b]; });
+    if (order.size() > 2) order.resize(2);
+    return order;
+}
+
+}  // namespace
+
+WindowFit windowFit(int rows, int columns) {
+    if (rows <= 0 || columns <= 0) return WindowFit::whole;
+    if (columns < kColumns || rows < kRows - 1) return WindowFit::tooSmall;
+    return rows < kRows ? WindowFit::folded : WindowFit::whole;
+}
+
+namespace {
+
+std::string rgbCode(const char* selector, int colour) {
+    const Rgb& rgb = kClassicPalette[colour];
+    std::string s = selector;
+    s += ";2";
+    for (int part : {rgb.red, rgb.green, rgb.blue}) {
+        s += ';';
+        appendNumber(s, part);
+    }
+    return s;
+}
+
+std::string indexedCode(const char* selector, int colour) {
+    std::string s = selector;
+    s += ";5;";
+    appendNumber(s, nearestOf256(colour));
+    return s;
+}
+
+std::string colourCode(ColourMode mode, bool foreground, int colour) {
+    if (mode == ColourMode::trueColour) return rgbCode(foreground ? "38" : "48", colour);
+    if (mode == ColourMode::indexed256) return indexedCode(foreground ? "38" : "48", colour);
+    std::string s;
+    appendNumber(s, (foreground ? (colour < 8 ? 30 : 90) : 40) + kAnsiOfVga[colour & 7]);
+    return s;
+}
+
+}  // namespace
+
+Renderer::Renderer(Capabilities terminal) : terminal_(std::move(terminal)) {
+    auto words = std::make_shared<TerminalWords>();
+    for (int c = 0; c < 16; ++c) words->foreground[c] = colourCode(terminal_.colours, true, c);
+    for (int c = 0; c < 8; ++c) words->background[c] = colourCode(terminal_.colours, false, c);
+    for (int g = 0; g < 256; ++g) {
+        const auto glyph = static_cast<std::uint8_t>(g);
+        words->blanks[g] =
+            !terminal_.glyphs.inLineDrawing(glyph) && terminal_.glyphs.bytes(glyph) == " ";
+    }
+    words_ = std::move(words);
+}
+
+void Renderer::setWindow(int rows, int columns) {
+    windowRows_ = rows;
+    windowColumns_ = columns;
+    rows_ = windowFit(rows, columns) == WindowFit::folded ? kRows - 1 : kRows;
+    known_ = false;
+}
+
+std::string Renderer::frame(const Screen& next) {
+    const std::optional<Position> cursor =
+        known_ ? std::optional<Position>(Position{shown_.cursorRow, shown_.cursorColumn})
+               : std::nullopt;
+    const Painter start(terminal_, *words_, rows_, windowRows_, windowColumns_, shown_, known_,
+                        cursor, pen_);
+
+    std::optional<Position> firstChange;
+    for (int r = 1; r <= rows_ && !firstChange; ++r)
+        for (int c = 1; c <= kColumns && !firstChange; ++c)
+            if (start.needs(next, r, c)) firstChange = Position{r, c};
+
+    // Cell by cell, row by row; and, where the terminal erases in the current
+    // background and the window is the screen, erasing the rest of the
+    // display first in the colour most of it has.
+    std::optional<Painter> best;
+    const auto consider = [&best, &next](Painter painter) {
+        for (int r = 1; r <= painter.rows(); ++r) painter.paintRow(next, r);
+        painter.setLineDrawing(false);
+        if (!best || painter.out.size() < best->out.size()) best = std::move(painter);
+    };
+    const TerminalMoves& moves = terminal_.moves;
+    if (firstChange && moves.backgroundErase && moves.eraseDisplay && start.windowIsScreen()) {
+        for (int background :
+             commonBackgrounds(start, next, firstChange->row, firstChange->column)) {
+            Painter painter = start;
+            painter.eraseBelow(firstChange->row, firstChange->column, background,
+                               next.at(firstChange->row, firstChange->column).attribute);
+            consider(std::move(painter));
+        }
+    }
+    // Drawn from nothing, the window is first cleared, and then every row
+    // takes a move and at least one write or erase of three bytes or more:
+    // when erasing has done better than that already, nothing is left to try.
+    const std::size_t leastFromNothing =
+        std::strlen(kClearWindow) + static_cast<std::size_t>(rows_) * 4;
+    if (known_ || !best || best->out.size() > leastFromNothing) {
+        Painter painter = start;
+        if (!known_) painter.clearWindow();
+        consider(std::move(painter));
+    }
+    Painter& chosen = *best;
+
+    // A visible cursor would be seen running over the cells as they change.
+    bool cursorShown = known_ && shown_.cursorVisible;
+    const bool hideWhileDrawing =
+        !known_ || (cursorShown && chosen.out.size() > kDrawnUnderVisibleCursor);
+    if (next.cursorVisible) chosen.moveTo(shownRow(next, rows_), shownColumn(next));
+
+    std::string out;
+    if (hideWhileDrawing) {
+        out += kHideCursor;
+        cursorShown = false;
+    }
+    out += chosen.out;
+    if (next.cursorVisible && !cursorShown) out += kShowCursor;
+    if (!next.cursorVisible && cursorShown) out += kHideCursor;
+
+    shown_ = chosen.shown();
+    shown_.cursorVisible = next.cursorVisible;
+    if (const auto at = chosen.cursor()) {
+        shown_.cursorRow = at->row;
+        shown_.cursorColumn = at->column;
+        pen_ = chosen.pen();
+        known_ = chosen.penSet();
+    } else {
+        known_ = false;  // nothing was drawn, nothing more is known
+    }
+    return out;
+}
+
+std::string renderTooSmall(int rows, int columns) {
+    std::string size;
+    appendNumber(size, columns);
+    size += 'x';
+    appendNumber(size, rows);
+
+    std::vector<std::string> lines;
+    std::string whole = "Finestra troppo piccola: servono almeno 80x24 (ora ";
+    whole += size;
+    whole += ')';
+    if (static_cast<int>(whole.size()) <= columns) {
+        lines.push_back(whole);
+    } else {
+        std::string now = "(ora ";
+        now += size;
+        now += ')';
+        lines = {"Finestra troppo piccola:", "servono almeno 80x24", now};
+    }
+
+    std::string out = kHideCursor;
+    out += kClearWindow;
+    const int count = std::min(static_cast<int>(lines.size()), std::max(rows, 1));
+    const int top = std::max(1, (rows - count) / 2 + 1);
+    for (int i = 0; i < count; ++i) {
+        std::string& line = lines[i];
+        if (static_cast<int>(line.size()) > columns) line.resize(std::max(columns, 1));
+        const int column = std::max(1, (columns - static_cast<int>(line.size())) / 2 + 1);
+        out += "\x1b[";
+        appendNumber(out, top + i);
+        out += ';';
+        appendNumber(out, column);
+        out += 'H';
+        out += line;
+    }
+    return out;
+}

@@ -1,0 +1,3 @@
+#include "console/sound/audio.h"
+
+AudioSink::~AudioSink() = default;

@@ -1,0 +1,9 @@
+#pragma once
+// The sound sink of the real program: the machine's sound device where the
+// build and the machine have one, silence otherwise.
+
+#include <memory>
+
+#include "console/sound/audio.h"
+
+std::unique_ptr<AudioSink> makeDeviceAudio();

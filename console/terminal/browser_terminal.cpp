@@ -1,0 +1,103 @@
+#include "console/terminal/browser_terminal.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "console/sound/tune_samples.h"
+
+namespace {
+
+// The page's emulator reads UTF-8 and takes 24-bit colour, so every glyph
+// is drawn as designed and the classic palette shown exactly, whatever the
+// emulator's own sixteen colours are. It erases and repeats as xterm does,
+// in a window of exactly the screen's size.
+Capabilities emulatorCapabilities() {
+    Capabilities emulator{ColourMode::trueColour};
+    emulator.moves = kXtermMoves;
+    return emulator;
+}
+const Capabilities kEmulator = emulatorCapabilities();
+
+// Writing the last cell of row 25 must never scroll the screen; the cursor
+// shows only when a frame asks for it.
+constexpr std::string_view kTakeOver = "\x1b[?7l\x1b[?25l";
+constexpr std::string_view kHideCursor = "\x1b[?25l";
+
+// The control keys a terminal's line discipline keeps for itself. Ctrl+C is
+// the interrupt, as in a terminal; Ctrl+Z (suspend) and Ctrl+\ (quit with a
+// core) have no meaning in a page, and in a terminal the game never sees them
+// as keys either.
+constexpr char kInterrupt = '\x03';
+constexpr char kSuspend = '\x1a';
+constexpr char kQuit = '\x1c';
+
+// The PC speaker's beep: 800 Hz for about a quarter of a second.
+constexpr Note kBeep{800, 0.25};
+
+}  // namespace
+
+BrowserPage::~BrowserPage() = default;
+
+BrowserTerminal::BrowserTerminal(BrowserPage& page)
+    : page_(page), decoder_(kEmulator.charset), renderer_(kEmulator) {
+    renderer_.setWindow(kRows, kColumns);
+    std::string frame(kTakeOver);
+    frame += renderer_.frame(Screen{});
+    page_.write(frame);
+}
+
+BrowserTerminal::~BrowserTerminal() {
+    page_.write(kHideCursor);
+}
+
+void BrowserTerminal::beep() {
+    startTune({kBeep});
+}
+
+void BrowserTerminal::startTune(const std::vector<Note>& notes) {
+    page_.startSound(squareWave(noteSpans(notes)), kSampleRate);
+}
+
+void BrowserTerminal::present(const Screen& screen) {
+    if (std::string frame = renderer_.frame(screen); !frame.empty()) page_.write(frame);
+}
+
+Input BrowserTerminal::waitInput(std::optional<double> timeoutSeconds) {
+    Input result;
+    std::optional<double> deadline;
+    if (timeoutSeconds) deadline = page_.nowMilliseconds() + std::max(0.0, *timeoutSeconds) * 1000;
+    for (;;) {
+        takeTyped(result);
+        for (auto& key : decoder_.expire(nowMs())) result.keys.push_back(std::move(key));
+        if (!result.keys.empty() || result.interrupted) return result;
+
+        const double now = page_.nowMilliseconds();
+        if (deadline && now >= *deadline) return result;
+        std::optional<double> wait;
+        if (deadline) wait = *deadline - now;
+        // A lone Esc becomes the Esc key once nothing has followed it in time.
+        if (const auto escapeDue = decoder_.deadline()) {
+            const double untilEscape = std::max(0.0, static_cast<double>(*escapeDue) - now);
+            wait = wait ? std::min(*wait, untilEscape) : untilEscape;
+        }
+        page_.waitForTyping(wait);
+    }
+}
+
+void BrowserTerminal::takeTyped(Input& result) {
+    std::string typed = page_.takeTyped();
+    if (typed.empty()) return;
+    std::string keyBytes;
+    keyBytes.reserve(typed.size());
+    for (char byte : typed) {
+        if (byte == kInterrupt)
+            result.interrupted = true;
+        else if (byte != kSuspend && byte != kQuit)
+            keyBytes += byte;
+    }
+    for (auto& key : decoder_.feed(keyBytes, nowMs())) result.keys.push_back(std::move(key));
+}
+
+std::int64_t BrowserTerminal::nowMs() {
+    return static_cast<std::int64_t>(std::floor(page_.nowMilliseconds()));
+}

@@ -1,0 +1,450 @@
+#include "console/terminal/posix_terminal.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/random.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <stdexcept>
+
+#include "console/model/fold.h"
+#include "console/sound/tune_samples.h"
+
+namespace {
+
+// Every change this program makes to the terminal by escape sequence, with
+// its undo. Entering writes the changes in order, leaving the undos in reverse.
+struct ModeChange {
+    const char* set;
+    const char* undo;
+};
+constexpr ModeChange kModeChanges[] = {
+    // The shell's screen stays as it was, and comes back when we leave.
+    {"\x1b[?1049h", "\x1b[?1049l"},
+    // Writing the last cell of row 25 must never scroll the screen.
+    {"\x1b[?7l", "\x1b[?7h"},
+    // Every frame hides the cursor, or shows it where the screen says; the
+    // shell gets it back.
+    {"", "\x1b[?25h"},
+    // Frames set their own colours; the shell gets its defaults back.
+    {"", "\x1b[0m"},
+};
+
+// What a signal handler may touch: set up before any handler is installed and
+// only read by them. The leave string is built ahead of time because a crash
+// handler can build nothing.
+int gSignalPipe[2] = {-1, -1};
+int gModesFd = -1;   // the terminal whose modes we changed
+int gOutputFd = -1;  // where the leave string goes
+termios gSavedModes{};
+volatile sig_atomic_t gRawModes = 0;       // the terminal's modes are ours
+volatile sig_atomic_t gScreenEntered = 0;  // and so are its escapes: written out
+char gLeaveBytes[64];
+std::size_t gLeaveLength = 0;
+bool gInstanceExists = false;
+
+// The signals the loop handles, by way of the pipe.
+constexpr int kLoopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+// Every other signal whose default action ends the process. Nobody means
+// them for us (timers we never set, a CPU limit, a user's kill), but each
+// would otherwise leave the terminal raw: they take the way of SIGTERM, and
+// the program ends by them once the terminal is handed back.
+constexpr int kOtherEndingSignals[] = {
+    SIGUSR1,   SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGTRAP, SIGSYS, SIGPIPE, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+// The real-time signals end the process too; their numbers are known only
+// when the program runs.
+template <typename Action>
+void forEachEndingSignal(Action action) {
+    for (int signal : kOtherEndingSignals) action(signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) action(signal);
+}
+// The signals that end the program at once: the terminal is put back, then
+// the signal is raised again with its default action, so a core dump and the
+// exit status tell what happened.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
+// Signals a parent may have told us to ignore (nohup, a background job, a
+// launcher without job control): they stay ignored.
+bool respectsIgnore(int signal) {
+    return signal == SIGINT || signal == SIGQUIT || signal == SIGHUP || signal == SIGTERM ||
+           signal == SIGTSTP || (signal >= SIGRTMIN && signal <= SIGRTMAX) ||
+           std::find(std::begin(kOtherEndingSignals), std::end(kOtherEndingSignals), signal) !=
+               std::end(kOtherEndingSignals);
+}
+
+struct sigaction gPreviousActions[NSIG];
+
+extern "C" void onLoopSignal(int signal) {
+    const int savedErrno = errno;
+    const unsigned char byte = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t ignored = write(gSignalPipe[1], &byte, 1);
+    errno = savedErrno;
+}
+
+extern "C" void onCrashSignal(int signal) {
+    if (gScreenEntered) {
+        [[maybe_unused]] const ssize_t ignored = write(gOutputFd, gLeaveBytes, gLeaveLength);
+        gScreenEntered = 0;
+    }
+    if (gRawModes) {
+        tcsetattr(gModesFd, TCSANOW, &gSavedModes);
+        gRawModes = 0;
+    }
+    // The handler was reset to the default on entry; the signal, blocked while
+    // we are in here, strikes again as soon as we return.
+    raise(signal);
+}
+
+void install(int signal, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(signal, nullptr, &gPreviousActions[signal]);
+    if (respectsIgnore(signal) && gPreviousActions[signal].sa_handler == SIG_IGN) return;
+    sigaction(signal, &action, nullptr);
+}
+
+void setNonBlockingCloseOnExec(int fd) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
+}
+
+// Raw input, but with ISIG kept: Ctrl+C, Ctrl+Z and Ctrl+\ arrive as signals.
+termios rawModes(termios modes) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                            ICRNL | IXON | IXOFF);
+    modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+    modes.c_lflag |= ISIG;
+    modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    modes.c_cflag |= CS8;
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    return modes;
+}
+
+void setModes(int fd, const termios& modes, int when) {
+    while (tcsetattr(fd, when, &modes) != 0 && errno == EINTR) {
+    }
+}
+
+// Whole milliseconds, rounded up, without the maths library (which the
+// program then need not load).
+long long millisecondsUpTo(double seconds) {
+    const double milliseconds = seconds * 1000;
+    const auto whole = static_cast<long long>(milliseconds);
+    return static_cast<double>(whole) < milliseconds ? whole + 1 : whole;
+}
+
+struct WindowSize {
+    int rows = 0, columns = 0;
+};
+
+// The one place the window's size is read.
+WindowSize readWindowSize(int fd) {
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) != 0) return {};
+    return {size.ws_row, size.ws_col};
+}
+
+}  // namespace
+
+PosixTerminal::PosixTerminal(int inputFd, int outputFd, AudioSink& audio, TerminalOptions options)
+    : in_(inputFd),
+      out_(outputFd),
+      audio_(audio),
+      options_(std::move(options)),
+      decoder_(options_.capabilities.charset),
+      renderer_(options_.capabilities) {
+    if (gInstanceExists) throw std::logic_error("one terminal at a time");
+    if (tcgetattr(in_, &gSavedModes) != 0)
+        throw std::runtime_error("lo standard input non e' un terminale");
+    if (pipe(gSignalPipe) != 0) throw std::runtime_error("impossibile creare una pipe");
+    setNonBlockingCloseOnExec(gSignalPipe[0]);
+    setNonBlockingCloseOnExec(gSignalPipe[1]);
+    gInstanceExists = true;
+    gModesFd = in_;
+    gOutputFd = out_;
+
+    // A frame broken off (by a crash, say) may leave the line-drawing set on.
+    std::string leave = options_.capabilities.glyphs.leaveLineDrawing();
+    if (leave.size() > 16) leave.clear();
+    for (auto change = std::rbegin(kModeChanges); change != std::rend(kModeChanges); ++change)
+        leave += change->undo;
+    std::memcpy(gLeaveBytes, leave.data(), leave.size());
+    gLeaveLength = leave.size();
+    static_assert(sizeof gLeaveBytes > 40 + 16);
+
+    if (!options_.stopProcess) {
+        options_.stopProcess = [] {
+            struct sigaction ours {
+            }, byDefault{};
+            byDefault.sa_handler = SIG_DFL;
+            sigemptyset(&byDefault.sa_mask);
+            sigaction(SIGTSTP, &byDefault, &ours);
+            raise(SIGTSTP);  // we stop here until continued
+            sigaction(SIGTSTP, &ours, nullptr);
+        };
+    }
+
+    for (int signal : kLoopSignals) install(signal, onLoopSignal, SA_RESTART);
+    forEachEndingSignal([](int signal) { install(signal, onLoopSignal, SA_RESTART); });
+    for (int signal : kCrashSignals) install(signal, onCrashSignal, SA_RESETHAND);
+    // A write past the file-size limit fails with EFBIG, which the ranking
+    // file reports like a full disk, instead of ending the program.
+    sigaction(SIGXFSZ, nullptr, &gPreviousActions[SIGXFSZ]);
+    signal(SIGXFSZ, SIG_IGN);
+    active_ = true;
+    // Nothing is written yet: the modes go out with the first frame.
+    enterModes();
+}
+
+PosixTerminal::~PosixTerminal() {
+    restore();
+}
+
+void PosixTerminal::restore() {
+    if (!active_) return;
+    leaveModes();
+    for (int signal : kLoopSignals) sigaction(signal, &gPreviousActions[signal], nullptr);
+    forEachEndingSignal([](int signal) { sigaction(signal, &gPreviousActions[signal], nullptr); });
+    for (int signal : kCrashSignals) sigaction(signal, &gPreviousActions[signal], nullptr);
+    sigaction(SIGXFSZ, &gPreviousActions[SIGXFSZ], nullptr);
+    close(gSignalPipe[0]);
+    close(gSignalPipe[1]);
+    gSignalPipe[0] = gSignalPipe[1] = -1;
+    gInstanceExists = false;
+    active_ = false;
+}
+
+void PosixTerminal::enterModes() {
+    setModes(in_, rawModes(gSavedModes), TCSANOW);
+    gRawModes = 1;
+    modesToEnter_.clear();
+    for (const ModeChange& change : kModeChanges) modesToEnter_ += change.set;
+    // Some terminals must be told once which set their line drawing is.
+    modesToEnter_ += options_.capabilities.glyphs.enableLineDrawing();
+}
+
+void PosixTerminal::leaveModes() {
+    // Modes never sent need no undoing.
+    if (modesToEnter_.empty()) {
+        gScreenEntered = 0;
+        writeAll(std::string_view(gLeaveBytes, gLeaveLength));
+    }
+    modesToEnter_.clear();
+    setModes(in_, gSavedModes, TCSADRAIN);
+    gRawModes = 0;
+    repaintDue_ = true;
+}
+
+void PosixTerminal::send(std::string bytes) {
+    if (!modesToEnter_.empty()) {
+        bytes.insert(0, modesToEnter_);
+        modesToEnter_.clear();
+        gScreenEntered = 1;
+    }
+    writeAll(bytes);
+}
+
+Screen PosixTerminal::view() const {
+    return fit_ == WindowFit::folded ? fold(shown_, foldedRow(shown_)) : shown_;
+}
+
+void PosixTerminal::showPresented() {
+    if (!active_) return;
+    if (repaintDue_) {
+        repaint();
+    } else if (presented_ && fit_ != WindowFit::tooSmall) {
+        if (std::string frame = renderer_.frame(view()); !frame.empty()) send(std::move(frame));
+    }
+    presented_ = false;
+}
+
+void PosixTerminal::repaint() {
+    const WindowSize size = readWindowSize(out_);
+    renderer_.setWindow(size.rows, size.columns);
+    repaintDue_ = false;
+    presented_ = false;
+    fit_ = windowFit(size.rows, size.columns);
+    // A terminal that takes xterm's window commands grows by itself; the
+    // others ignore the request, and the player plays in 24 rows or sees
+    // what to do. All of it goes out in one write.
+    std::string bytes;
+    if (fit_ != WindowFit::whole && !resizeAsked_) {
+        resizeAsked_ = true;
+        bytes = "\x1b[8;";
+        bytes += std::to_string(std::max(size.rows, kRows));
+        bytes += ';';
+        bytes += std::to_string(std::max(size.columns, kColumns));
+        bytes += 't';
+    }
+    bytes += fit_ == WindowFit::tooSmall ? renderTooSmall(size.rows, size.columns)
+                                         : renderer_.frame(view());
+    send(std::move(bytes));
+}
+
+void PosixTerminal::present(const Screen& screen) {
+    shown_ = screen;
+    presented_ = true;
+}
+
+Input PosixTerminal::waitInput(std::optional<double> timeoutSeconds) {
+    showPresented();
+    Input result;
+    std::optional<double> deadline;
+    if (timeoutSeconds) deadline = monotonicSeconds() + std::max(0.0, *timeoutSeconds);
+    for (;;) {
+        long long waitMs = -1;  // without limit
+        if (deadline) waitMs = millisecondsUpTo(*deadline - monotonicSeconds());
+        if (const auto escapeDue = decoder_.deadline()) {
+            const long long untilEscape = *escapeDue - nowMs();
+            waitMs = waitMs < 0 ? untilEscape : std::min(waitMs, untilEscape);
+        }
+        if (deadline || decoder_.deadline()) waitMs = std::clamp<long long>(waitMs, 0, INT_MAX);
+
+        pollfd fds[2] = {{gSignalPipe[0], POLLIN, 0}, {in_, POLLIN, 0}};
+        const nfds_t count = inputClosed_ ? 1 : 2;
+        if (poll(fds, count, static_cast<int>(waitMs)) < 0 && errno != EINTR)
+            throw std::runtime_error("poll sul terminale fallita");
+
+        if (fds[0].revents & POLLIN) handleSignals(result);
+        if (count == 2 && (fds[1].revents & POLLIN)) {
+            readKeys(result);
+        } else if (count == 2 && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+            inputClosed_ = true;  // the terminal went away: as if it had hung up
+            if (!result.terminatingSignal) result.terminatingSignal = SIGHUP;
+        }
+        for (auto& key : decoder_.expire(nowMs())) result.keys.push_back(std::move(key));
+
+        if (!result.keys.empty() || result.interrupted || result.terminatingSignal) return result;
+        if (deadline && monotonicSeconds() >= *deadline) return result;
+    }
+}
+
+void PosixTerminal::handleSignals(Input& result) {
+    unsigned char signals[64];
+    bool redraw = false;
+    for (;;) {
+        const ssize_t n = read(gSignalPipe[0], signals, sizeof signals);
+        if (n <= 0) break;
+        for (ssize_t i = 0; i < n; ++i) {
+            switch (const int signal = signals[i]) {
+                case SIGINT:
+                    result.interrupted = true;
+                    break;
+                case SIGTSTP:
+                    suspend();
+                    redraw = true;
+                    break;
+                // Also after a stop we did not ask for: the shell may have
+                // changed the modes meanwhile.
+                case SIGCONT:
+                    enterModes();
+                    redraw = true;
+                    break;
+                case SIGWINCH:
+                    redraw = true;
+                    break;
+                default:
+                    if (!result.terminatingSignal) result.terminatingSignal = signal;
+                    break;
+            }
+        }
+    }
+    if (redraw) repaint();
+}
+
+void PosixTerminal::suspend() {
+    leaveModes();
+    options_.stopProcess();
+    enterModes();
+}
+
+void PosixTerminal::readKeys(Input& result) {
+    char bytes[4096];
+    const ssize_t n = read(in_, bytes, sizeof bytes);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (n <= 0) {
+        inputClosed_ = true;
+        if (!result.terminatingSignal) result.terminatingSignal = SIGHUP;
+        return;
+    }
+    for (auto& key : decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)), nowMs()))
+        result.keys.push_back(std::move(key));
+}
+
+void PosixTerminal::writeAll(std::string_view bytes) {
+    while (!bytes.empty() && !outputBroken_) {
+        const ssize_t n = write(out_, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd fd{out_, POLLOUT, 0};
+            poll(&fd, 1, -1);
+        } else if (n < 0 && errno != EINTR) {
+            outputBroken_ = true;  // the terminal is gone; its hangup comes as input
+        }
+    }
+}
+
+double PosixTerminal::monotonicSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+std::int64_t PosixTerminal::nowMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+ClockTime PosixTerminal::localTime() {
+    const time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    return ClockTime{local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+void PosixTerminal::beep() {
+    showPresented();
+    send("\a");
+}
+
+void PosixTerminal::startTune(const std::vector<Note>& notes) {
+    showPresented();
+    audio_.start(squareWave(noteSpans(notes)));
+}
+
+double PosixTerminal::unforeseeableSeed() {
+    std::uint32_t bits = 0;
+    ssize_t got;
+    do got = getrandom(&bits, sizeof bits, 0);
+    while (got < 0 && errno == EINTR);
+    if (got != static_cast<ssize_t>(sizeof bits)) {
+        // A kernel too old for getrandom: the clock's nanoseconds and our
+        // process number still make two runs of the same second differ.
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        bits = static_cast<std::uint32_t>(now.tv_nsec) ^
+               (static_cast<std::uint32_t>(now.tv_sec) << 11) ^
+               (static_cast<std::uint32_t>(getpid()) << 20);
+    }
+    return static_cast<double>(bits);
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The backend of the real program: a POSIX terminal in raw mode on the
+// alternate screen, handed back as it was found on every way out, crashes
+// included.
+//
+// Signals never do work in their handlers: they only write their number to a
+// pipe, which waitInput watches together with the keyboard. Ctrl+C, and the
+// signals asking the program to stop, come back as Input for the console to
+// end the program in its one orderly way; Ctrl+Z, SIGCONT and window changes
+// are dealt with here, and the game never sees them.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "console/backend.h"
+#include "console/chance.h"
+#include "console/keys/keys.h"
+#include "console/model/screen.h"
+#include "console/render/capabilities.h"
+#include "console/render/renderer.h"
+#include "console/sound/audio.h"
+
+struct TerminalOptions {
+    Capabilities capabilities;
+    // Stops the process on Ctrl+Z after the terminal was handed back, and
+    // returns once it is continued. The program raises SIGTSTP with its
+    // default action; a test, which cannot be stopped, records the moment.
+    std::function<void()> stopProcess;
+};
+
+class PosixTerminal : public Backend {
+  public:
+    // Takes over the terminal of `inputFd` (keys, modes) and `outputFd`
+    // (frames); both stay owned by the caller. Only one may exist at a time.
+    // Throws std::runtime_error when `inputFd` is no terminal.
+    PosixTerminal(int inputFd, int outputFd, AudioSink& audio, TerminalOptions options = {});
+    ~PosixTerminal() override;
+    PosixTerminal(const PosixTerminal&) = delete;
+    PosixTerminal& operator=(const PosixTerminal&) = delete;
+
+    // Hands the terminal back (screen, cursor, colours, modes, signal
+    // handlers) as it was found. Safe to call twice; the destructor calls it.
+    void restore();
+
+    // The screen to show from the next wait on. A screen replaced before
+    // any wait, or presented just before the terminal is handed back, is
+    // never sent: nobody could have seen it.
+    void present(const Screen& screen) override;
+    Input waitInput(std::optional<double> timeoutSeconds) override;
+    double monotonicSeconds() override;
+    ClockTime localTime() override;
+    void beep() override;
+    void startTune(const std::vector<Note>& notes) override;
+    double tuneSecondsLeft() override { return audio_.secondsLeft(); }
+    void stopTune() override { audio_.stop(); }
+    double unforeseeableSeed() override;
+    void seedRandom(double seed) override { chance_.seed(seed); }
+    float random() override { return chance_.next(); }
+
+  private:
+    void enterModes();
+    void leaveModes();
+    // Sends what was presented since the last wait, if anything.
+    void showPresented();
+    // Draws the whole window again for its current size: the screen, or the
+    // request to make the window larger.
+    void repaint();
+    // The presented screen as the window shows it: folded in 24 rows.
+    Screen view() const;
+    // Writes `bytes` preceded by the modes still to be entered, so that the
+    // first frame goes out in the same write as them.
+    void send(std::string bytes);
+    void handleSignals(Input& result);
+    void readKeys(Input& result);
+    void suspend();
+    void writeAll(std::string_view bytes);
+    std::int64_t nowMs();
+
+    int in_;
+    int out_;
+    AudioSink& audio_;
+    TerminalOptions options_;
+    KeyDecoder decoder_;
+    Chance chance_;
+    bool active_ = false;
+    bool outputBroken_ = false;
+    bool inputClosed_ = false;
+
+    Screen shown_;  // what the game last presented: always the truth
+    Renderer renderer_;
+    bool presented_ = false;    // shown_ is newer than what the terminal shows
+    bool repaintDue_ = true;    // the terminal shows nothing of ours yet
+    std::string modesToEnter_;  // the modes' escapes, sent with the next write
+    WindowFit fit_ = WindowFit::whole;
+    bool resizeAsked_ = false;
+};

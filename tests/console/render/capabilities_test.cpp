@@ -1,0 +1,191 @@
+#include "console/render/capabilities.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "console/render/palette.h"
+#include "console/render/terminfo.h"
+
+namespace {
+
+TerminalEnvironment environment(const char* term, const char* colorterm = nullptr,
+                                const char* sty = nullptr, const char* xtermVersion = nullptr) {
+    TerminalEnvironment e;
+    if (term) e.term = term;
+    if (colorterm) e.colorterm = colorterm;
+    if (sty) e.sty = sty;
+    if (xtermVersion) e.xtermVersion = xtermVersion;
+    e.codeset = "UTF-8";
+    return e;
+}
+
+// What the terminfo database says, as far as the colours go; -2 for a TERM
+// the database does not know.
+constexpr int kUnknown = -2;
+
+struct ColourRow {
+    const char* term;
+    const char* colorterm;
+    const char* sty;
+    const char* xtermVersion;
+    int terminfoColours;
+    ColourMode mode;
+    const char* what;
+};
+
+const ColourRow kColourRows[] = {
+    {"xterm", nullptr, nullptr, nullptr, 8, ColourMode::sixteen, "plain xterm: only its own 16"},
+    {"xterm", "truecolor", nullptr, nullptr, 8, ColourMode::trueColour, "COLORTERM says 24-bit"},
+    {"xterm", "24bit", nullptr, nullptr, 8, ColourMode::trueColour, "the other spelling"},
+    {"xterm", "yes", nullptr, nullptr, 8, ColourMode::sixteen, "a COLORTERM that promises nothing"},
+    {"xterm-256color", nullptr, nullptr, nullptr, 256, ColourMode::indexed256, "terminfo's colors"},
+    {"xterm-256color", "truecolor", nullptr, nullptr, 256, ColourMode::trueColour,
+     "24-bit beats 256"},
+    {"xterm-direct", nullptr, nullptr, nullptr, 1 << 24, ColourMode::trueColour,
+     "terminfo's count of a direct-colour terminal"},
+    {"rxvt-unicode-256color", nullptr, nullptr, nullptr, 256, ColourMode::indexed256, "rxvt"},
+    {"tmux-256color", "truecolor", nullptr, nullptr, 256, ColourMode::trueColour,
+     "tmux passes 24-bit colour on, or turns it into what it can show"},
+    {"tmux-256color", nullptr, nullptr, nullptr, kUnknown, ColourMode::indexed256,
+     "a 256color TERM the local database lacks"},
+    {"xterm-kitty", nullptr, nullptr, nullptr, kUnknown, ColourMode::sixteen,
+     "an unknown TERM that promises nothing"},
+    {"xterm-kitty", "truecolor", nullptr, nullptr, kUnknown, ColourMode::trueColour,
+     "an unknown TERM with COLORTERM"},
+    {"screen", "truecolor", "1234.pts-0.host", nullptr, 8, ColourMode::sixteen,
+     "GNU screen shows no 24-bit colour, whatever COLORTERM it inherited"},
+    {"screen-256color", "truecolor", "1234.pts-0.host", nullptr, 256, ColourMode::indexed256,
+     "GNU screen with 256 colours"},
+    {"screen.xterm-256color", "24bit", "1234.pts-0.host", nullptr, 256, ColourMode::indexed256,
+     "GNU screen with Debian's own TERM"},
+    {"xterm-direct", nullptr, "1234.pts-0.host", nullptr, 1 << 24, ColourMode::indexed256,
+     "not even a direct-colour entry gets 24-bit inside screen"},
+    {"linux", nullptr, nullptr, nullptr, 8, ColourMode::sixteen, "the Linux console"},
+    {"vt100", nullptr, nullptr, nullptr, -1, ColourMode::sixteen, "an entry without colours"},
+    {"xterm", nullptr, nullptr, "XTerm(379)", 8, ColourMode::indexed256,
+     "xterm says TERM=xterm, and who it is in XTERM_VERSION"},
+    {"screen", nullptr, "1234.pts-0.host", "XTerm(379)", 8, ColourMode::sixteen,
+     "screen started from an xterm"},
+    {"tmux-256color", nullptr, nullptr, "XTerm(379)", 256, ColourMode::indexed256,
+     "tmux started from an xterm"},
+    {"rxvt", nullptr, nullptr, "XTerm(379)", 8, ColourMode::sixteen,
+     "another terminal started from an xterm's shell"},
+};
+
+}  // namespace
+
+TEST(Capabilities, TheColourFormFollowsTermColortermStyAndTerminfo) {
+    for (const ColourRow& row : kColourRows) {
+        SCOPED_TRACE(row.what);
+        TerminfoEntry entry;
+        entry.colours = row.terminfoColours;
+        entry.cursorAddressing = true;
+        const TerminfoEntry* known = row.terminfoColours == kUnknown ? nullptr : &entry;
+        EXPECT_EQ(
+            chooseColours(environment(row.term, row.colorterm, row.sty, row.xtermVersion), known),
+            row.mode);
+    }
+}
+
+// The same with what this machine's terminfo database says, for entries
+// every Debian system has (ncurses-base).
+TEST(Capabilities, TheTerminfoDatabaseIsReadForColoursAndCursorAddressing) {
+    const struct {
+        const char* term;
+        int colours;
+        bool cursorAddressing;
+    } entries[] = {
+        {"xterm", 8, true}, {"xterm-256color", 256, true}, {"screen-256color", 256, true},
+        {"linux", 8, true}, {"vt100", -1, true},           {"dumb", -1, false},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.term);
+        const auto entry = readTerminfo(e.term);
+        ASSERT_TRUE(entry.has_value());
+        EXPECT_EQ(entry->colours, e.colours);
+        EXPECT_EQ(entry->cursorAddressing, e.cursorAddressing);
+    }
+    EXPECT_FALSE(readTerminfo("no-such-terminal-anywhere").has_value());
+    EXPECT_FALSE(readTerminfo("").has_value());
+
+    // The line-drawing set: xterm switches G0, screen shifts to a G1 it
+    // designates first; vt100's delays for real hardware are left out.
+    const auto xterm = readTerminfo("xterm");
+    EXPECT_EQ(xterm->lineDrawing.enter, "\x1b(0");
+    EXPECT_EQ(xterm->lineDrawing.leave, "\x1b(B");
+    EXPECT_NE(xterm->lineDrawing.pairs.find("qq"), std::string::npos);
+    const auto screen = readTerminfo("screen");
+    EXPECT_EQ(screen->lineDrawing.enter, "\x0e");
+    EXPECT_EQ(screen->lineDrawing.enable, "\x1b(B\x1b)0");
+    const auto vt100 = readTerminfo("vt100");
+    EXPECT_EQ(vt100->lineDrawing.enable, "\x1b(B\x1b)0");
+
+    const auto xterm256 = readTerminfo("xterm-256color");
+    EXPECT_EQ(capabilitiesFor(environment("xterm-256color"), &*xterm256).colours,
+              ColourMode::indexed256);
+}
+
+TEST(Capabilities, TerminalsThatCannotPlaceTheCursorAreRefusedByName) {
+    TerminfoEntry noCursor;
+    TerminfoEntry full;
+    full.cursorAddressing = true;
+    const struct {
+        std::optional<std::string> term;
+        const TerminfoEntry* entry;
+        const char* says;  // a part of the message, or null when not refused
+    } cases[] = {
+        {std::nullopt, nullptr, "TERM non e' impostata"},
+        {"", nullptr, "TERM non e' impostata"},
+        {"dumb", nullptr, "\"dumb\" non sa spostare il cursore"},
+        {"dumb", &noCursor, "\"dumb\" non sa spostare il cursore"},
+        {"lpr", &noCursor, "\"lpr\" non sa spostare il cursore (il terminfo non ha cup)"},
+        {"xterm", &full, nullptr},
+        // Unknown here, known where it came from: taken for xterm.
+        {"xterm-kitty", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term.value_or("(unset)"));
+        TerminalEnvironment e = environment(nullptr);
+        e.term = c.term;
+        const auto why = refusal(e, c.entry);
+        if (!c.says) {
+            EXPECT_EQ(why, std::nullopt);
+            continue;
+        }
+        ASSERT_TRUE(why.has_value());
+        EXPECT_NE(why->find(c.says), std::string::npos) << *why;
+        EXPECT_EQ(why->rfind("poker: ", 0), 0u);
+    }
+}
+
+// Where the 256-colour table is used, each colour must look as the classic
+// palette draws it, whatever theme the terminal has: so an entry of the
+// fixed part of the table (16-255), and one close to the colour.
+TEST(Capabilities, TheSixteenColoursFallOnTheNearestFixedEntriesOfThe256) {
+    // The table as xterm defines it, written out here independently.
+    const auto xterm = [](int index) {
+        if (index >= 232) {
+            const int grey = 8 + 10 * (index - 232);
+            return Rgb{grey, grey, grey};
+        }
+        const auto level = [](int n) { return n == 0 ? 0 : 55 + 40 * n; };
+        const int cube = index - 16;
+        return Rgb{level(cube / 36), level(cube / 6 % 6), level(cube % 6)};
+    };
+    for (int colour = 0; colour < 16; ++colour) {
+        SCOPED_TRACE(colour);
+        const int index = nearestOf256(colour);
+        ASSERT_GE(index, 16);
+        ASSERT_LE(index, 255);
+        const Rgb shown = xterm(index);
+        const Rgb wanted = kClassicPalette[colour];
+        EXPECT_EQ(rgbOf256(index), shown);
+        for (int difference :
+             {shown.red - wanted.red, shown.green - wanted.green, shown.blue - wanted.blue})
+            EXPECT_LE(std::abs(difference), 12) << "entry " << index;
+    }
+    // The two greys go to the grey ramp, not to the cube's coarser greys.
+    EXPECT_EQ(nearestOf256(7), 248);
+    EXPECT_EQ(nearestOf256(8), 240);
+}

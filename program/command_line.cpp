@@ -27,8 +27,7 @@ constexpr std::string_view kHelp =
     "  Ctrl+C interrompe subito, Ctrl+Z sospende.\n"
     "\n"
     "Le classifiche dei dieci migliori stanno nella cartella da cui si avvia il\n"
-    "gioco: SCHIAPPE.YAT per i principianti, CHAMPION.YAT per gli esperti.\n"
-    "Vedi anche: man poker\n";
+    "gioco: SCHIAPPE.YAT per i principianti, CHAMPION.YAT per gli esperti.\n";
 
 std::string versionLine(std::string_view version) {
     std::string line = "poker (Gioco del Poker) ";
@@ -40,7 +39,8 @@ std::string versionLine(std::string_view version) {
 }  // namespace
 
 std::optional<CommandLineAnswer> answerCommandLine(const std::vector<std::string_view>& arguments,
-                                                   std::string_view version) {
+                                                   std::string_view version,
+                                                   std::string_view manual) {
     if (arguments.empty()) return std::nullopt;
     if (arguments.size() == 1 && arguments[0] == "--version")
         return CommandLineAnswer{versionLine(version), false, 0};
@@ -48,6 +48,7 @@ std::optional<CommandLineAnswer> answerCommandLine(const std::vector<std::string
         std::string text = versionLine(version);
         text += kUsage;
         text += kHelp;
+        text += manual;
         return CommandLineAnswer{text, false, 0};
     }
     std::string refusal = "poker: ";

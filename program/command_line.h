@@ -15,6 +15,8 @@ struct CommandLineAnswer {
 };
 
 // Nothing when the game is to be played (no arguments); otherwise the text to
-// print and the exit status. `version` is the build's.
+// print and the exit status. `version` is the build's; `manual` ends the help:
+// the line that says how to read the manual.
 std::optional<CommandLineAnswer> answerCommandLine(const std::vector<std::string_view>& arguments,
-                                                   std::string_view version);
+                                                   std::string_view version,
+                                                   std::string_view manual);

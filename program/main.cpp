@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include "console/sound/device_audio.h"
 #include "console/terminal/posix_terminal.h"
 #include "program/command_line.h"
+#include "program/manual.h"
 #include "program/play_program.h"
 
 namespace {
@@ -53,6 +55,14 @@ TerminalEnvironment readEnvironment() {
     return environment;
 }
 
+// The program's own file, as the system knows it; argv[0] where it cannot say.
+std::filesystem::path programFile(const char* argv0) {
+    std::error_code failed;
+    std::filesystem::path file = std::filesystem::read_symlink("/proc/self/exe", failed);
+    if (failed) file = argv0 != nullptr ? argv0 : "poker";
+    return file;
+}
+
 ProgramExit play(const Capabilities& capabilities) {
     const auto audio = makeDeviceAudio();
     TerminalOptions options;
@@ -74,7 +84,8 @@ ProgramExit play(const Capabilities& capabilities) {
 int main(int argc, char** argv) {
     // Arguments are answered before anything looks at the terminal.
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    if (const auto answer = answerCommandLine(arguments, POKER_VERSION)) {
+    const std::string manual = arguments.empty() ? "" : manualHint(programFile(argv[0]));
+    if (const auto answer = answerCommandLine(arguments, POKER_VERSION, manual)) {
         std::FILE* stream = answer->isError ? stderr : stdout;
         std::fputs(answer->text.c_str(), stream);
         // Help that could not be written (a closed or full output) is no success.

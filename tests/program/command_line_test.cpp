@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "program/manual.h"
+#include "support/files.h"
 #include "support/program_run.h"
 #include "support/pseudo_terminal.h"
 #include "support/temporary_directory.h"
@@ -120,4 +122,40 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedBeforeTheTerminalIsTouched) {
         EXPECT_EQ(run.bytes, shown) << "no screen, no modes, no colours: only the message";
         EXPECT_TRUE(run.modesKept);
     }
+}
+
+TEST(CommandLine, TheHelpNamesTheManualInAFormThatWorksWhereTheProgramIs) {
+    namespace fs = std::filesystem;
+    TemporaryDirectory root("poker-manual");
+    const auto plant = [](const fs::path& file) {
+        fs::create_directories(file.parent_path());
+        writeBytes(file, ".TH POKER 6\n");
+    };
+    // A build tree: the pages beside the program.
+    plant(root / "build/man/poker.6");
+    plant(root / "build/man/it/poker.6");
+    // A package unpacked into a directory of its own, English page only.
+    plant(root / "unpacked/usr/share/man/man6/poker.6.gz");
+    const struct {
+        fs::path program;
+        std::string hint;
+    } cases[] = {
+        {root / "build/poker", "Vedi anche: man -l " + (root / "build/man/poker.6").string() +
+                                   "\n  (in italiano: man -l " +
+                                   (root / "build/man/it/poker.6").string() + ")\n"},
+        {root / "unpacked/usr/games/poker",
+         "Vedi anche: man -l " + (root / "unpacked/usr/share/man/man6/poker.6.gz").string() + "\n"},
+        // Installed by the system, or nothing found: the system's manual has it.
+        {"/usr/games/poker", "Vedi anche: man poker (in italiano: man -L it poker)\n"},
+        {root / "elsewhere/poker", "Vedi anche: man poker (in italiano: man -L it poker)\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(manualHint(c.program), c.hint) << c.program;
+
+    // The binary of this build names the page this build made, which man reads.
+    if (!pokerBinary()) GTEST_SKIP() << "POKER_BINARY is not set";
+    const fs::path page = fs::canonical(pokerBinary()).parent_path() / "man/poker.6";
+    ASSERT_TRUE(fs::is_regular_file(page));
+    const Finished help = runToEnd(pokerBinary(), {"--help"});
+    EXPECT_NE(help.output.find("Vedi anche: man -l " + page.string() + "\n"), std::string::npos)
+        << help.output;
 }

@@ -261,7 +261,7 @@ void loadRanking(GameState& state, Console& console) {
     }
 }
 
-void saveRanking(GameState& state, Console& console) {
+void saveRanking(GameState& state, Console& console, const std::function<void()>& tableChanged) {
     const int fd = state.rankingFile.get();
     const TableLock lock(console, fd, F_WRLCK);
     const std::string onDisk = readTable(console, fd);
@@ -273,7 +273,9 @@ void saveRanking(GameState& state, Console& console) {
             mergeTotals(fresh, state);
         else
             carryMarkers(state.ranking, fresh);
+        const bool changed = fresh != state.ranking;
         state.ranking = fresh;
+        if (changed && tableChanged) tableChanged();
     }
     const std::string bytes = recordsOf(state.ranking);
     writeTable(console, fd, bytes);

@@ -6,6 +6,7 @@
 // without losing each other's entries. Any failure ends the program through
 // fatalError.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,9 +33,11 @@ void loadRanking(GameState& state, Console& console);
 // saved since this one last read or wrote the file, its table is taken
 // instead: the totals of a game that no save has written yet are merged into
 // it, and without such a game it is kept as it is. Either way `state.ranking`
-// is then what the file holds. A write cut short leaves the bytes before the
-// cut new and the rest as they were.
-void saveRanking(GameState& state, Console& console);
+// is then what the file holds; when that changed it, `tableChanged` is called
+// before the write, with the file still locked. A write cut short leaves the
+// bytes before the cut new and the rest as they were.
+void saveRanking(GameState& state, Console& console,
+                 const std::function<void()>& tableChanged = {});
 
 // Closes the file without writing anything; harmless when it is not open.
 void closeRanking(GameState& state);

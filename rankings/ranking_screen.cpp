@@ -20,15 +20,8 @@ std::string frameLine(char left, char filler, char middle, char right) {
 
 constexpr int kFrameColumn = 25;
 
-}  // namespace
-
-void showRankingScreen(GameState& state, Console& console) {
-    // Saved before it is drawn: the save may find that another run has
-    // changed the table meanwhile, and the table shown is the one on disk.
-    // So everything on the screen is on the disk by the wait for Enter below,
-    // and players who switch the computer off at the prompt keep what they see.
-    saveRanking(state, console);
-
+// Steps 1 to 6 of the screen: the title, the frame and the ten entries.
+void drawRanking(const GameState& state, Console& console) {
     console.setCursorVisible(false);
     console.setColor(10, 0);
     console.clearScreen();
@@ -62,6 +55,19 @@ void showRankingScreen(GameState& state, Console& console) {
         console.locate(2 * k + 3, 47);
         console.print(entry.scoreText);
     }
+}
+
+}  // namespace
+
+void showRankingScreen(GameState& state, Console& console) {
+    // The table as this run knows it is drawn before the save, so that the
+    // players see their ranking whatever the save meets: while another
+    // program holds the file, the save's wait shows it.
+    drawRanking(state, console);
+    // The save reads the file again under its lock; when another run has
+    // saved meanwhile, the table it writes is not the one on the screen, and
+    // the screen follows it before the write.
+    saveRanking(state, console, [&] { drawRanking(state, console); });
 
     console.locate(25, 33);
     console.setColor(2);

@@ -9,5 +9,6 @@
 inline constexpr int kEntryColour = 11;
 inline constexpr int kNewEntryColour = 14;
 
-// Saves the table, draws it as saved, waits for Enter and clears the screen.
+// Draws the table, saves it (drawn again first when the file held another
+// run's newer table), waits for Enter and clears the screen.
 void showRankingScreen(GameState& state, Console& console);

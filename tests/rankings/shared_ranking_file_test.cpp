@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "rankings/merge.h"
@@ -323,4 +324,45 @@ TEST(SharedRankingFile, AFileSizeLimitIsAFullDiskAndTheWriteStopsWhereTheLimitIs
     const std::string merged = mergedRecords(before.substr(0, kTableBytes), "LIMITE", totals[0]);
     ASSERT_NE(merged.substr(0, 65), before.substr(0, 65));
     EXPECT_EQ(readBytes(part / "SCHIAPPE.YAT"), merged.substr(0, 65) + before.substr(65));
+}
+
+TEST(SharedRankingFile, TheRankingIsOnTheScreenWhileItsSaveWaitsForAnotherProgramsLock) {
+    const char* binary = pokerBinary();
+    if (!binary) GTEST_SKIP() << "POKER_BINARY is not set";
+    TemporaryDirectory directory;
+    const fs::path file = directory / "SCHIAPPE.YAT";
+    writeBytes(file, kOldTable.bytes());
+    PtyRun run(binary, directory.path());
+    ASSERT_TRUE(skipOpenings({&run}));
+    run.type("1\r");
+    ASSERT_TRUE(run.waitUntil(showsStartScreen));
+
+    // Another program holds the table's bytes for a few seconds, less than
+    // the game waits for them.
+    const int other = ::open(file.c_str(), O_RDWR);
+    ASSERT_GE(other, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = kTableBytes;
+    ASSERT_EQ(fcntl(other, F_OFD_SETLK, &lock), 0);
+    run.type("1");
+    const std::string table = kOldTable.bytes().substr(0, kTableBytes);
+    const auto tableWithoutPrompt = [&](const Emulator& e) {
+        return shownTable(e) == table && e.text(25, 33, 9) != U" PREMERE ";
+    };
+    EXPECT_TRUE(run.waitUntil(tableWithoutPrompt)) << "the table waits unseen";
+    std::this_thread::sleep_for(milliseconds(2000));
+    EXPECT_TRUE(run.waitUntil(tableWithoutPrompt, milliseconds(0))) << "the save went on";
+
+    lock.l_type = F_UNLCK;
+    ASSERT_EQ(fcntl(other, F_OFD_SETLK, &lock), 0);
+    ::close(other);
+    ASSERT_TRUE(run.waitUntil(showsRanking));
+    EXPECT_EQ(shownTable(run.screen()), table);
+    EXPECT_EQ(readBytes(file), kOldTable.bytes());
+    run.type("\r");
+    run.type(kEndKey);
+    EXPECT_TRUE(run.exitsWith(0));
 }

@@ -53,6 +53,8 @@ class PtyRun {
     pid_t pid() const { return pid_; }
     const Emulator& screen() { return pty_.emulator(); }
     void type(std::string_view bytes) { pty_.type(bytes); }
+    // Every byte that reached the terminal so far.
+    std::string received() { return pty_.received(); }
     bool waitUntil(const std::function<bool(const Emulator&)>& shows,
                    std::chrono::milliseconds patience = kPatience) {
         return pty_.waitUntil(shows, patience);

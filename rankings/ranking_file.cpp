@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <deque>
 #include <string_view>
+#include <vector>
 
 #include "rankings/merge.h"
 
@@ -63,18 +66,112 @@ constexpr ErrorMessage kErrorMessages[] = {
     console.fatalError(kDeviceError);
 }
 
-std::string pathOf(const GameState& state) {
-    return (state.rankingDirectory / state.rankingFileName).string();
+// The entry a ranking's name finally leads to: the directory that holds it
+// and its name there, found one name at a time from the ranking's directory,
+// with every symbolic link on the way read by us rather than by the system.
+// A link is followed only where the kernel's rule for protected symlinks
+// would follow it, whether or not that rule is switched on here: in a
+// sticky directory that everyone may write to (like /tmp), a link that
+// neither the player nor the directory's owner made is refused, so that
+// another user cannot send our reads and writes to a file of ours. Links
+// found this way are never followed by the system afterwards, so none can be
+// put in their place meanwhile.
+struct Place {
+    OwnedFile directory;
+    std::string name;
+    // Whether a link led here, and whether every link that did was made by
+    // the player or by the owner of the directory it stands in.
+    bool throughLink = false;
+    bool linksOwnedNearby = true;
+};
+
+// The same bound the kernel sets on the links of one path.
+constexpr int kMostLinks = 40;
+
+bool kernelFollows(const struct stat& directory, const struct stat& link) {
+    if (link.st_uid == ::geteuid()) return true;
+    constexpr mode_t shared = S_ISVTX | S_IWOTH;
+    if ((directory.st_mode & shared) != shared) return true;
+    return link.st_uid == directory.st_uid;
 }
 
-// Never blocks: a FIFO without a partner would otherwise keep the open
-// waiting for ever, deaf to every key. O_NOCTTY, because a terminal in the
-// file's place must not become ours.
-int openRetrying(const std::string& path, int flags) {
+int openPath(int at, const char* name, int flags) {
     int fd;
-    do fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    do fd = ::openat(at, name, flags | O_CLOEXEC, 0666);
     while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+// Puts the names of `path` in front of those still to walk. A path ending in
+// "/" must name a directory, as the kernel has it: a final "." says so.
+void pushNames(std::deque<std::string>& names, const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        if (end > start) parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    if (parts.empty() || path.back() == '/') parts.push_back(".");
+    names.insert(names.begin(), parts.begin(), parts.end());
+}
+
+// Fills `place`; 0, or the reason there is no such place.
+int locate(const std::filesystem::path& directory, const std::string& fileName, Place& place) {
+    place.directory = OwnedFile(openPath(AT_FDCWD, directory.c_str(), O_PATH | O_DIRECTORY));
+    if (!place.directory.isOpen()) return errno;
+    std::deque<std::string> names;
+    pushNames(names, fileName);
+    int links = 0;
+    std::string name;
+    while (true) {
+        name = std::move(names.front());
+        names.pop_front();
+        const bool last = names.empty();
+        if (name == "." && !last) continue;
+        OwnedFile entry(openPath(place.directory.get(), name.c_str(), O_PATH | O_NOFOLLOW));
+        if (!entry.isOpen()) {
+            // A missing file is made by the open; a missing directory is an error.
+            if (errno == ENOENT && last) break;
+            return errno;
+        }
+        struct stat found {};
+        if (::fstat(entry.get(), &found) != 0) return errno;
+        if (S_ISLNK(found.st_mode)) {
+            struct stat holder {};
+            if (::fstat(place.directory.get(), &holder) != 0) return errno;
+            if (++links > kMostLinks) return ELOOP;
+            if (!kernelFollows(holder, found)) return EACCES;
+            place.throughLink = true;
+            if (found.st_uid != ::geteuid() && found.st_uid != holder.st_uid)
+                place.linksOwnedNearby = false;
+            std::string target(PATH_MAX, '\0');
+            const ssize_t length = ::readlinkat(entry.get(), "", target.data(), target.size());
+            if (length < 0) return errno;
+            if (length == 0) return ENOENT;
+            if (static_cast<std::size_t>(length) >= target.size()) return ENAMETOOLONG;
+            target.resize(static_cast<std::size_t>(length));
+            if (target.front() == '/') {
+                place.directory = OwnedFile(openPath(AT_FDCWD, "/", O_PATH | O_DIRECTORY));
+                if (!place.directory.isOpen()) return errno;
+            }
+            pushNames(names, target);
+            continue;
+        }
+        if (last) break;
+        if (!S_ISDIR(found.st_mode)) return ENOTDIR;
+        place.directory = std::move(entry);
+    }
+    place.name = std::move(name);
+    return 0;
+}
+// The ranking's own entry, never as a link (one put there since we looked is
+// refused). Never blocks: a FIFO without a partner would otherwise keep the
+// open waiting for ever, deaf to every key. O_NOCTTY, because a terminal in
+// the file's place must not become ours.
+int openEntry(const Place& place, int flags) {
+    return openPath(place.directory.get(), place.name.c_str(),
+                    flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
 }
 
 // A ranking is kept in a file, or read from and written to a device (the
@@ -217,20 +314,25 @@ RankingTable tableOf(std::string_view records) {
 
 void loadRanking(GameState& state, Console& console) {
     closeRanking(state);
-    const std::string path = pathOf(state);
+    Place place;
+    if (const int error = locate(state.rankingDirectory, state.rankingFileName, place); error != 0)
+        fail(console, error);
     // Never O_TRUNC: whatever is in the file stays until the first save
     // rewrites the first 130 bytes. A file we may only read still loads (the
     // first save reports it); one we may only write cannot be loaded at all,
     // and refusing it here keeps a later save from overwriting what we never read.
-    int fd = openRetrying(path, O_RDWR | O_CREAT);
+    // A link that leads nowhere makes no file at its end: whoever made it
+    // chose that name, not the player.
+    const int create = place.throughLink ? 0 : O_CREAT;
+    int fd = openEntry(place, O_RDWR | create);
     const int firstError = errno;
     bool readable = true;
     if (fd < 0) {
-        fd = openRetrying(path, O_WRONLY);
+        fd = openEntry(place, O_WRONLY);
         readable = false;
     }
     if (fd < 0) {
-        fd = openRetrying(path, O_RDONLY);
+        fd = openEntry(place, O_RDONLY);
         readable = true;
     }
     if (fd < 0) {
@@ -238,7 +340,9 @@ void loadRanking(GameState& state, Console& console) {
         // could be kept in (a socket, a FIFO nobody may read), which is a
         // matter of access, not of a device.
         struct stat there {};
-        if (::stat(path.c_str(), &there) == 0 && !mayHoldRanking(there.st_mode))
+        if (::fstatat(place.directory.get(), place.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) ==
+                0 &&
+            !mayHoldRanking(there.st_mode))
             fail(console, EACCES);
         fail(console, firstError);
     }
@@ -246,6 +350,9 @@ void loadRanking(GameState& state, Console& console) {
     struct stat opened {};
     if (::fstat(fd, &opened) != 0) fail(console, errno);
     if (!mayHoldRanking(opened.st_mode)) fail(console, EACCES);
+    // A device takes our writes as they come, so none is written to through
+    // a link that someone else may have put there.
+    if (S_ISCHR(opened.st_mode) && !place.linksOwnedNearby) fail(console, EACCES);
     // From here on reads and writes wait for the file as they always did.
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) fail(console, errno);

@@ -27,6 +27,11 @@ inline constexpr double kLockPatienceSeconds = 5;
 // state.rankingFileName and reads ranks 1-10 from records 1-10; bytes past the
 // end of the file read as zero bytes. Markers are left as they are. Anything
 // but a regular file or a character device in the file's place is refused.
+// A symbolic link is followed only where the kernel's rule for protected
+// symlinks would follow it (the player's own, or one in a directory that is
+// not both sticky and writable by all, or the directory owner's), never to
+// create a file, and to a device only if the player or the owner of the
+// link's directory made it.
 void loadRanking(GameState& state, Console& console);
 
 // Writes ranks 1-10 as records 1-10 in place, in one write. If another run

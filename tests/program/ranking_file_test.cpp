@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "program/flow.h"
@@ -20,6 +21,7 @@
 #include "support/files.h"
 #include "support/program_driver.h"
 #include "support/scripted_backend.h"
+#include "support/temporary_directory.h"
 
 namespace {
 
@@ -464,4 +466,160 @@ TEST(RankingFile, ALockHeldLongerThanARunWaitsIsReportedAndNothingIsWritten) {
         EXPECT_EQ(readBytes(file), saved);
     }
     ::close(other);
+}
+
+namespace {
+
+// Runs `make` in a child process as the unprivileged user: what it makes is
+// that user's.
+void asNobody(const std::function<bool()>& make) {
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(91);
+        _exit(make() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("nobody failed");
+}
+
+// The kernel's own guard against links in shared directories, switched off
+// for the test where the machine lets us, so that only the game's guard
+// stands between a planted link and the file; put back afterwards.
+class KernelLinkGuardOff {
+  public:
+    KernelLinkGuardOff() {
+        was_ = readBytes(kPath);
+        std::ofstream(kPath) << "0\n";
+        now_ = readBytes(kPath);
+    }
+    ~KernelLinkGuardOff() {
+        if (!was_.empty() && was_ != now_) std::ofstream(kPath) << was_;
+    }
+    // What the test ran under, for its report.
+    std::string state() const {
+        return "fs.protected_symlinks = " + now_.substr(0, now_.find('\n'));
+    }
+
+  private:
+    static constexpr const char* kPath = "/proc/sys/fs/protected_symlinks";
+    std::string was_, now_;
+};
+
+// What a load and a save of the beginners' ranking in `directory` came to:
+// the fatal message, or empty when both went through.
+std::string loadAndSaveMessage(const fs::path& directory) {
+    try {
+        loadAndSave(directory, "SCHIAPPE.YAT", [](RankingTable& table) {
+            table[1] = {"NUOVO", "300", ""};
+        });
+    } catch (const ProgramExit& exit) {
+        EXPECT_EQ(exit.kind, ProgramExit::Kind::fatal);
+        return exit.message;
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(RankingFile, ALinkInASharedDirectoryIsFollowedOnlyWhereTheKernelsRuleWould) {
+    ASSERT_EQ(geteuid(), 0u) << "the game plays as root here, the links are nobody's";
+    const KernelLinkGuardOff guardOff;
+    SCOPED_TRACE(guardOff.state());
+    const std::string table = kTenRecords + kTrailer;
+    const std::string saved = "NUOVO     300" + table.substr(13);
+    // The player's files elsewhere, in a place nobody else can reach.
+    TemporaryDirectory own("poker-own");
+    const fs::path victim = own / "segreto";
+    const fs::path elsewhere = own / "classifica";
+
+    const auto sticky = [](const fs::path& d) {
+        fs::permissions(d, fs::perms::all | fs::perms::sticky_bit);
+    };
+    const auto nobodysLink = [](const fs::path& target, const fs::path& link) {
+        asNobody([&] { return symlink(target.c_str(), link.c_str()) == 0; });
+    };
+    const auto ownLink = [](const fs::path& target, const fs::path& link) {
+        fs::create_symlink(target, link);
+    };
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& shared)> prepare;
+        const char* message;  // empty: loaded and saved
+        std::function<void(const fs::path& shared)> check;
+    } cases[] = {
+        {"another user's link to a file of the player's in a sticky directory",
+         [&](const fs::path& d) {
+             sticky(d);
+             nobodysLink(victim, d / "SCHIAPPE.YAT");
+         },
+         kAccess, [&](const fs::path&) { EXPECT_EQ(readBytes(victim), table); }},
+        {"another user's link that leads nowhere",
+         [&](const fs::path& d) {
+             sticky(d);
+             nobodysLink(own / "nuovo", d / "SCHIAPPE.YAT");
+         },
+         kAccess, [&](const fs::path&) { EXPECT_FALSE(fs::exists(own / "nuovo")); }},
+        {"the player's own link that leads nowhere creates nothing",
+         [&](const fs::path& d) {
+             sticky(d);
+             ownLink(own / "nuovo", d / "SCHIAPPE.YAT");
+         },
+         kAccess, [&](const fs::path&) { EXPECT_FALSE(fs::exists(own / "nuovo")); }},
+        {"the player's own link to another user's link",
+         [&](const fs::path& d) {
+             sticky(d);
+             nobodysLink(victim, d / "altro");
+             ownLink(d / "altro", d / "SCHIAPPE.YAT");
+         },
+         kAccess, [&](const fs::path&) { EXPECT_EQ(readBytes(victim), table); }},
+        {"the player's own link to a ranking kept elsewhere",
+         [&](const fs::path& d) {
+             sticky(d);
+             ownLink(elsewhere, d / "SCHIAPPE.YAT");
+         },
+         "",
+         [&](const fs::path& d) {
+             EXPECT_EQ(readBytes(elsewhere), saved);
+             EXPECT_TRUE(fs::is_symlink(d / "SCHIAPPE.YAT"));
+         }},
+        {"a relative link of the player's, through a directory",
+         [&](const fs::path& d) {
+             sticky(d);
+             fs::create_directory(d / "sotto");
+             writeBytes(d / "sotto" / "vera", table);
+             ownLink("./sotto/../sotto/vera", d / "SCHIAPPE.YAT");
+         },
+         "", [&](const fs::path& d) { EXPECT_EQ(readBytes(d / "sotto" / "vera"), saved); }},
+        {"a link by the owner of the sticky directory",
+         [&](const fs::path& d) {
+             sticky(d);
+             ASSERT_EQ(chown(d.c_str(), kNobody, kNobody), 0);
+             nobodysLink(elsewhere, d / "SCHIAPPE.YAT");
+         },
+         "", [&](const fs::path&) { EXPECT_EQ(readBytes(elsewhere), saved); }},
+        {"another user's link in a directory that is not sticky",
+         [&](const fs::path& d) { nobodysLink(elsewhere, d / "SCHIAPPE.YAT"); }, "",
+         [&](const fs::path&) { EXPECT_EQ(readBytes(elsewhere), saved); }},
+        {"another user's link to a device, in a directory that is not sticky",
+         [&](const fs::path& d) { nobodysLink("/dev/full", d / "SCHIAPPE.YAT"); }, kAccess,
+         [](const fs::path&) {}},
+        {"the player's own link to a device",
+         [&](const fs::path& d) {
+             sticky(d);
+             ownLink("/dev/full", d / "SCHIAPPE.YAT");
+         },
+         "Disco pieno", [](const fs::path&) {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(victim, table);
+        writeBytes(elsewhere, table);
+        SharedDirectory directory;
+        c.prepare(directory.path);
+        EXPECT_EQ(loadAndSaveMessage(directory.path), c.message);
+        c.check(directory.path);
+        fs::remove(own / "nuovo");
+    }
 }

@@ -1,6 +1,7 @@
 #include "rankings/ranking_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -239,17 +240,67 @@ std::string readTable(Console& console, int fd) {
     return bytes;
 }
 
+// A write past the file-size limit must fail with EFBIG, which is reported
+// like a full disk, not end the program by its signal: ignored while we
+// write, whatever the console does with it.
+class FileSizeSignalIgnored {
+  public:
+    FileSizeSignalIgnored() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGXFSZ, &ignore, &previous_);
+    }
+    ~FileSizeSignalIgnored() { ::sigaction(SIGXFSZ, &previous_, nullptr); }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+  private:
+    struct sigaction previous_ {};
+};
+
+// After a write of a file cut off `done` bytes in: the record it cut gets its
+// old bytes back, and the file its old length if the write grew it, so that
+// every record is wholly new or wholly old. `old` is the table as it was,
+// `oldSize` how long the file was. Whatever fails here, the reason the write
+// stopped is still what the players are told.
+void putBackCutRecord(int fd, std::size_t done, const std::string& old, off_t oldSize) {
+    const std::size_t start = done - done % kRecordBytes;
+    if (start == done) return;
+    const std::size_t oldEnd = static_cast<std::size_t>(std::max<off_t>(oldSize, 0));
+    for (std::size_t at = start; at < std::min(done, oldEnd);) {
+        const ssize_t put =
+            ::pwrite(fd, old.data() + at, std::min(done, oldEnd) - at, static_cast<off_t>(at));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return;
+        at += static_cast<std::size_t>(put);
+    }
+    if (oldEnd < done) {
+        int cut;
+        do cut = ::ftruncate(fd, static_cast<off_t>(std::max(oldEnd, start)));
+        while (cut != 0 && errno == EINTR);
+    }
+}
+
 // One write for the whole table, so no signal can stop a save between two
 // records. Should the system take only part of it, the rest is offered again
-// and the reason it is refused is what the players are told.
-void writeTable(Console& console, int fd, const std::string& bytes) {
+// and the reason it is refused is what the players are told; `old`, the
+// table the file held, mends a record the refusal cut.
+void writeTable(Console& console, int fd, const std::string& bytes, const std::string& old) {
+    struct stat before {};
+    if (::fstat(fd, &before) != 0) fail(console, errno);
+    const FileSizeSignalIgnored quiet;
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t put =
             ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (put < 0 && errno == EINTR) continue;
-        if (put < 0) fail(console, errno);
-        if (put == 0) fail(console, ENOSPC);  // nothing taken and no reason given: the disk is full
+        if (put <= 0) {
+            // nothing taken and no reason given: the disk is full
+            const int error = put < 0 ? errno : ENOSPC;
+            if (S_ISREG(before.st_mode)) putBackCutRecord(fd, done, old, before.st_size);
+            fail(console, error);
+        }
         done += static_cast<std::size_t>(put);
     }
 }
@@ -385,7 +436,7 @@ void saveRanking(GameState& state, Console& console, const std::function<void()>
         if (changed && tableChanged) tableChanged();
     }
     const std::string bytes = recordsOf(state.ranking);
-    writeTable(console, fd, bytes);
+    writeTable(console, fd, bytes, onDisk);
     sync(console, fd);
     state.rankingOnDisk = bytes;
     state.rankingTotalsPending = false;

@@ -40,7 +40,8 @@ void loadRanking(GameState& state, Console& console);
 // it, and without such a game it is kept as it is. Either way `state.ranking`
 // is then what the file holds; when that changed it, `tableChanged` is called
 // before the write, with the file still locked. A write cut short leaves the
-// bytes before the cut new and the rest as they were.
+// bytes before the cut new and the rest as they were, a record the cut went
+// through included.
 void saveRanking(GameState& state, Console& console,
                  const std::function<void()>& tableChanged = {});
 

@@ -623,3 +623,42 @@ TEST(RankingFile, ALinkInASharedDirectoryIsFollowedOnlyWhereTheKernelsRuleWould)
         fs::remove(own / "nuovo");
     }
 }
+
+TEST(RankingFile, AWriteCutByTheFileSizeLimitLeavesEachRecordWhollyNewOrWhollyOld) {
+    const std::string full = kTenRecords + kTrailer;
+    const struct {
+        std::size_t size;  // of the file before the save
+        rlim_t limit;
+    } cases[] = {
+        {full.size(), 100},  // a full table: record 8 is cut after 9 of its 13 bytes
+        {0, 20},             // a new file: record 2 was not there
+        {45, 50},            // a short file: record 4 was there in part
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("a file of " + std::to_string(c.size) + " bytes, a limit of " +
+                     std::to_string(c.limit));
+        SharedDirectory directory;
+        const std::string before = full.substr(0, c.size);
+        writeBytes(directory.path / "SCHIAPPE.YAT", before);
+        fs::permissions(directory.path / "SCHIAPPE.YAT", fs::perms::all);
+        const Outcome outcome = runAsNobody(
+            [](GameState& state, Console& console, ScriptedBackend&) {
+                // The console's own guard is not needed: the save keeps the
+                // signal of the limit from ending the program.
+                signal(SIGXFSZ, SIG_DFL);
+                state.rankingFileName = "SCHIAPPE.YAT";
+                loadRanking(state, console);
+                for (RankingEntry& entry : state.ranking) entry = {"NUOVO", "  1", ""};
+                saveRanking(state, console);
+                return ProgramExit{};
+            },
+            directory.path, c.limit);
+        ASSERT_TRUE(outcome.ended) << "status " << outcome.exit.status;
+        EXPECT_EQ(outcome.exit.message, "Disco pieno");
+        const std::size_t whole = c.limit - c.limit % 13;
+        std::string expected;
+        for (std::size_t at = 0; at < whole; at += 13) expected += "NUOVO       1";
+        if (before.size() > whole) expected += before.substr(whole);
+        EXPECT_EQ(readBytes(directory.path / "SCHIAPPE.YAT"), expected);
+    }
+}

@@ -4,7 +4,6 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -20,6 +19,7 @@
 #include "rankings/merge.h"
 #include "support/files.h"
 #include "support/program_driver.h"
+#include "support/reachable_place.h"
 #include "support/scripted_backend.h"
 #include "support/temporary_directory.h"
 
@@ -73,21 +73,9 @@ RankingTable loaded(const fs::path& directory, const std::string& fileName) {
 
 // A directory of our own that the unprivileged user can use as well.
 struct SharedDirectory {
-    fs::path path;
-    SharedDirectory() {
-        std::string pattern = (fs::temp_directory_path() / "poker-ranking-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-        fs::permissions(path, fs::perms::all);
-    }
-    ~SharedDirectory() {
-        std::error_code ignored;
-        fs::permissions(path, fs::perms::owner_all, ignored);
-        fs::remove_all(path, ignored);
-    }
+    ReachablePlace place{"poker-ranking"};
+    const fs::path path = place.openDirectory("ranking");
 };
-
-constexpr uid_t kNobody = 65534;
 
 struct Outcome {
     bool ended = false;  // through ProgramExit; false if the script ran out first

@@ -59,7 +59,8 @@ class ProgramOnPty {
     // The opening waits a second for each letter, or less when a key comes;
     // Backspace ends each wait and is then ignored by the credits question.
     bool hurryThroughTheOpening() {
-        for (int i = 0; i < 100; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (std::chrono::steady_clock::now() < deadline) {
             pty_.type("\x7f");
             if (pty_.waitUntil(
                     [](const Emulator& e) { return e.anyRowContains(U"CAMPIONI (2) ?"); },

@@ -22,6 +22,7 @@
 #include "rankings/ranking_file.h"
 #include "support/files.h"
 #include "support/game_on_pty.h"
+#include "support/reachable_place.h"
 #include "support/temporary_directory.h"
 
 namespace {
@@ -96,7 +97,7 @@ std::vector<int> playUpToTheEnd(const std::vector<PtyRun*>& runs,
     for (std::size_t i = 0; i < runs.size(); ++i) runs[i]->type(oneGameKeys(ranking, names[i]));
     std::vector<int> totals;
     for (PtyRun* run : runs) {
-        if (!run->waitUntil(showsEndOfGame, milliseconds(60'000))) return {};
+        if (!run->waitUntil(showsEndOfGame)) return {};
         totals.push_back(finalTotal(run->screen()));
     }
     return totals;
@@ -260,25 +261,27 @@ TEST(SharedRankingFile, AFifoInEitherFilesPlaceIsRefusedInEveryModeWithoutAHang)
         char answer;
         const char* fileName;
         mode_t mode;
-        std::unique_ptr<TemporaryDirectory> directory;
+        fs::path directory;
         std::unique_ptr<PtyRun> run;
     };
+    // Root opens what it likes: the runs are nobody's, and so is what they run.
+    ReachablePlace place("poker-fifo");
+    const fs::path program = place.copy(binary);
     std::vector<Case> cases;
     for (const auto& [answer, fileName] : {std::pair{'1', "SCHIAPPE.YAT"}, {'2', "CHAMPION.YAT"}})
         // Each mode leads the open to another of its ways: read and write,
         // write only, read only, none.
         for (const mode_t mode : {0666, 0222, 0444, 0000})
             cases.push_back({answer, fileName, mode,
-                             std::make_unique<TemporaryDirectory>("poker-fifo"), nullptr});
+                             place.openDirectory("run" + std::to_string(cases.size())), nullptr});
     std::vector<PtyRun*> runs;
     ProgramOptions nobody;
-    nobody.user = 65534;  // root opens what it likes
+    nobody.user = kNobody;
     for (Case& c : cases) {
-        fs::permissions(c.directory->path(), fs::perms::all);
-        const fs::path fifo = *c.directory / c.fileName;
+        const fs::path fifo = c.directory / c.fileName;
         ASSERT_EQ(mkfifo(fifo.c_str(), 0), 0);
         ASSERT_EQ(chmod(fifo.c_str(), c.mode), 0);
-        c.run = std::make_unique<PtyRun>(binary, c.directory->path(), nobody);
+        c.run = std::make_unique<PtyRun>(program.string(), c.directory, nobody);
         runs.push_back(c.run.get());
     }
     ASSERT_TRUE(skipOpenings(runs));
@@ -288,7 +291,7 @@ TEST(SharedRankingFile, AFifoInEitherFilesPlaceIsRefusedInEveryModeWithoutAHang)
         EXPECT_TRUE(c.run->exitsWith(1)) << "it hung, or ended otherwise";
         EXPECT_TRUE(c.run->handedBack());
         EXPECT_TRUE(c.run->says(U"Errore di accesso al percorso di ricerca del file"));
-        EXPECT_TRUE(fs::is_fifo(*c.directory / c.fileName));
+        EXPECT_TRUE(fs::is_fifo(c.directory / c.fileName));
     }
 }
 

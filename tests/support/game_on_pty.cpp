@@ -13,6 +13,8 @@ bool skipOpenings(const std::vector<PtyRun*>& runs) {
     const auto asks = [](const Emulator& e) {
         return e.anyRowContains(U"SCHIAPPE (1) o CAMPIONI (2) ?");
     };
+    if (std::any_of(runs.begin(), runs.end(), [](PtyRun* run) { return !run->started(); }))
+        return false;
     std::vector<PtyRun*> waiting = runs;
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (!waiting.empty() && std::chrono::steady_clock::now() < deadline) {

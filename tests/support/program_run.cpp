@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -10,8 +11,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
+
+#include "support/files.h"
 
 namespace {
 
@@ -43,6 +48,105 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& changes
     return entries;
 }
 
+// Tells the test at once when a child could not become the program, instead
+// of leaving it to wait its whole patience for a screen that never comes: the
+// child writes the step that failed and its errno into a pipe that its exec
+// closes, so an empty read means the program is running.
+class StartReport {
+  public:
+    StartReport() {
+        if (pipe2(fds_, O_CLOEXEC) != 0) fds_[0] = fds_[1] = -1;
+    }
+    ~StartReport() {
+        for (int fd : fds_)
+            if (fd >= 0) close(fd);
+    }
+    StartReport(const StartReport&) = delete;
+    StartReport& operator=(const StartReport&) = delete;
+
+    // In the child, where only async-signal-safe calls are allowed.
+    [[noreturn]] void failed(const char* step, int status) const {
+        const int error = errno;
+        char said[sizeof error + 64] = {};
+        std::memcpy(said, &error, sizeof error);
+        const std::size_t length = std::min(std::strlen(step), sizeof said - sizeof error);
+        std::memcpy(said + sizeof error, step, length);
+        [[maybe_unused]] const ssize_t written = write(fds_[1], said, sizeof error + length);
+        _exit(status);
+    }
+
+    // In the parent, once the child was forked: whether it became the program.
+    bool check(pid_t pid, const std::string& binary) {
+        if (pid < 0) {
+            ADD_FAILURE() << "could not fork to start " << binary << ": " << std::strerror(errno);
+            return false;
+        }
+        close(fds_[1]);
+        fds_[1] = -1;
+        if (fds_[0] < 0) return true;
+        const std::string said = readToEnd(fds_[0]);
+        if (said.size() < sizeof(int)) return true;
+        int error = 0;
+        std::memcpy(&error, said.data(), sizeof error);
+        ADD_FAILURE() << "could not start " << binary << ": " << said.substr(sizeof error) << ": "
+                      << std::strerror(error);
+        return false;
+    }
+
+  private:
+    int fds_[2] = {-1, -1};
+};
+
+struct Launched {
+    pid_t pid = -1;
+    bool started = false;  // false: the failure is reported, the child ended or never was
+};
+
+Launched launchOnPty(const Pty& pty, const std::string& binary,
+                     const std::vector<std::string>& arguments,
+                     const std::filesystem::path& directory, const ProgramOptions& options) {
+    const std::string where = directory.string();
+    std::vector<char*> argv = argumentVector(binary, arguments);
+    const std::vector<std::string> entries = environmentWith(options.environment);
+    std::vector<char*> envp;
+    for (const std::string& e : entries) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    const int terminal = pty.slave();
+    const int errors = options.errors;
+
+    StartReport report;
+    const pid_t pid = fork();
+    if (pid == 0) {  // only async-signal-safe calls from here to exec
+        setsid();
+        ioctl(terminal, TIOCSCTTY, 0);
+        for (int fd = 0; fd <= 2; ++fd) dup2(fd == 2 && errors >= 0 ? errors : terminal, fd);
+        rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        // Whatever the test process set aside, the program meets every
+        // signal as a shell would leave it.
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        for (int s = 1; s < NSIG; ++s) sigaction(s, &byDefault, nullptr);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (options.fileSizeLimit) {
+            const rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) report.failed("setrlimit", 126);
+        }
+        if (options.user) {
+            const auto group = static_cast<gid_t>(*options.user);
+            if (setgroups(0, nullptr) != 0 || setgid(group) != 0 || setuid(*options.user) != 0)
+                report.failed("becoming its user", 126);
+        }
+        if (chdir(where.c_str()) != 0) report.failed("entering its directory", 127);
+        execve(argv[0], argv.data(), envp.data());
+        report.failed("execve", 127);
+    }
+    const bool started = report.check(pid, binary);
+    return {pid, started};
+}
+
 }  // namespace
 
 const char* pokerBinary() {
@@ -61,50 +165,15 @@ pid_t startOnPty(const Pty& pty, const std::string& binary,
 pid_t startOnPty(const Pty& pty, const std::string& binary,
                  const std::vector<std::string>& arguments, const std::filesystem::path& directory,
                  const ProgramOptions& options) {
-    const std::string where = directory.string();
-    std::vector<char*> argv = argumentVector(binary, arguments);
-    const std::vector<std::string> entries = environmentWith(options.environment);
-    std::vector<char*> envp;
-    for (const std::string& e : entries) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    const int terminal = pty.slave();
-    const int errors = options.errors;
-
-    const pid_t pid = fork();
-    if (pid == 0) {  // only async-signal-safe calls from here to exec
-        setsid();
-        ioctl(terminal, TIOCSCTTY, 0);
-        for (int fd = 0; fd <= 2; ++fd) dup2(fd == 2 && errors >= 0 ? errors : terminal, fd);
-        rlimit noCore{0, 0};
-        setrlimit(RLIMIT_CORE, &noCore);
-        // Whatever the test process set aside, the program meets every
-        // signal as a shell would leave it.
-        struct sigaction byDefault {};
-        byDefault.sa_handler = SIG_DFL;
-        for (int s = 1; s < NSIG; ++s) sigaction(s, &byDefault, nullptr);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        if (options.fileSizeLimit) {
-            const rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
-            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
-        }
-        if (options.user) {
-            const auto group = static_cast<gid_t>(*options.user);
-            if (setgroups(0, nullptr) != 0 || setgid(group) != 0 || setuid(*options.user) != 0)
-                _exit(126);
-        }
-        if (chdir(where.c_str()) != 0) _exit(127);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
-    return pid;
+    return launchOnPty(pty, binary, arguments, directory, options).pid;
 }
 
 PtyRun::PtyRun(const std::string& binary, const std::filesystem::path& directory,
                const ProgramOptions& options)
     : before_(modesOf(pty_.slave())) {
-    pid_ = startOnPty(pty_, binary, {}, directory, options);
+    const Launched launched = launchOnPty(pty_, binary, {}, directory, options);
+    pid_ = launched.pid;
+    started_ = launched.started;
 }
 
 PtyRun::~PtyRun() {
@@ -128,6 +197,7 @@ bool PtyRun::handedBack() {
 }
 
 int waitForEnd(pid_t pid, std::chrono::milliseconds patience) {
+    if (pid <= 0) return -1;  // never started: nothing of ours to wait for
     const auto deadline = std::chrono::steady_clock::now() + patience;
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
@@ -148,14 +218,16 @@ Finished runToEnd(const std::string& binary, const std::vector<std::string>& arg
     if (pipe(errPipe) != 0 || (output < 0 && pipe(outPipe) != 0)) return finished;
     const int null = open("/dev/null", O_RDONLY);
     std::vector<char*> argv = argumentVector(binary, arguments);
+    StartReport report;
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(input >= 0 ? input : null, 0);
         dup2(output >= 0 ? output : outPipe[1], 1);
         dup2(errPipe[1], 2);
         execv(argv[0], argv.data());
-        _exit(127);
+        report.failed("execv", 127);
     }
+    report.check(pid, binary);
     close(null);
     close(errPipe[1]);
     if (outPipe[1] >= 0) close(outPipe[1]);

@@ -24,7 +24,9 @@ const char* pokerBinary();
 // test's own with the terminal described as the emulator is (TERM=xterm, a
 // UTF-8 locale, neither COLORTERM nor a multiplexer), then `environment`'s
 // changes: NAME=value sets one, a bare NAME removes it. Its standard error
-// goes to `errors`, or to the pseudo-terminal as well when that is -1.
+// goes to `errors`, or to the pseudo-terminal as well when that is -1. A
+// child that cannot become the program (its exec refused, say) fails the
+// test at once, with the reason.
 pid_t startOnPty(const Pty& pty, const std::string& binary,
                  const std::vector<std::string>& arguments, const std::filesystem::path& directory,
                  const std::vector<std::string>& environment = {}, int errors = -1);
@@ -51,13 +53,15 @@ class PtyRun {
     PtyRun& operator=(const PtyRun&) = delete;
 
     pid_t pid() const { return pid_; }
+    // Whether the child became the program (if not, the test has failed already).
+    bool started() const { return started_; }
     const Emulator& screen() { return pty_.emulator(); }
     void type(std::string_view bytes) { pty_.type(bytes); }
     // Every byte that reached the terminal so far.
     std::string received() { return pty_.received(); }
     bool waitUntil(const std::function<bool(const Emulator&)>& shows,
                    std::chrono::milliseconds patience = kPatience) {
-        return pty_.waitUntil(shows, patience);
+        return started_ && pty_.waitUntil(shows, patience);
     }
     bool says(std::u32string_view text) {
         return waitUntil([text](const Emulator& e) { return e.anyRowContains(text); });
@@ -72,6 +76,7 @@ class PtyRun {
     Pty pty_{25, 80};
     termios before_{};
     pid_t pid_ = -1;
+    bool started_ = false;
     bool ended_ = false;
 };
 

@@ -56,10 +56,11 @@ bool Pty::waitUntil(const std::function<bool(const Emulator&)>& shows,
 }
 
 bool Pty::typeUntil(std::string_view bytes, const std::function<bool(const Emulator&)>& shows) {
-    for (int tries = 0; tries < 10; ++tries) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    do {
         type(bytes);
         if (waitUntil(shows, std::chrono::seconds(2))) return true;
-    }
+    } while (std::chrono::steady_clock::now() < deadline);
     return false;
 }
 

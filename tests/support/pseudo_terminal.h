@@ -18,7 +18,7 @@
 
 // What we check on a pseudo-terminal waits for the bytes to come through;
 // the limits only keep a broken build from hanging, they time nothing.
-inline constexpr std::chrono::seconds kPatience{20};
+inline constexpr std::chrono::seconds kPatience{120};
 
 class Pty {
   public:

@@ -29,13 +29,51 @@ add_custom_target(manual_pages ALL DEPENDS ${manual_pages})
 install(FILES ${CMAKE_BINARY_DIR}/man/poker.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_BINARY_DIR}/man/it/poker.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/it/man6)
 
+# The licence and the history, where Debian keeps them for a package:
+# /usr/share/doc/<package>/copyright in Debian's machine-readable form, made
+# here from LICENSE so that the two cannot drift apart, and the changelog. The
+# project packs itself (the package's version is the program's, with no
+# Debian revision), so the one changelog is both upstream's and Debian's, and
+# Debian names it changelog.gz.
+set(package_doc ${CMAKE_INSTALL_DATAROOTDIR}/doc/gioco-del-poker)
+file(READ ${CMAKE_SOURCE_DIR}/LICENSE licence)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)\n\n(.*)" found "${licence}")
+if(NOT found)
+  message(FATAL_ERROR "LICENSE has no copyright line followed by its terms")
+endif()
+set(holders ${CMAKE_MATCH_1})
+string(STRIP "${CMAKE_MATCH_2}" terms)
+# Continuation lines start with a space, and an empty line is a lone dot.
+string(REPLACE "\n\n" "\n.\n" terms "${terms}")
+string(REPLACE "\n" "\n " terms "${terms}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/doc/copyright CONTENT
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: Gioco del Poker
+Upstream-Contact: Gioco del Poker authors <poker@example.org>
+
+Files: *
+Copyright: ${holders}
+License: Expat
+ ${terms}
+" @ONLY)
+# Compressed as the manual pages are, so it always gives the same bytes.
+set(changelog ${CMAKE_BINARY_DIR}/doc/changelog)
+configure_file(${CMAKE_SOURCE_DIR}/docs/debian/changelog ${changelog} COPYONLY)
+add_custom_command(OUTPUT ${changelog}.gz
+  COMMAND ${POKER_GZIP} -9nkf ${changelog}
+  DEPENDS ${changelog}
+  COMMENT "Compressing the changelog")
+add_custom_target(package_changelog ALL DEPENDS ${changelog}.gz)
+install(FILES ${CMAKE_BINARY_DIR}/doc/copyright ${changelog}.gz DESTINATION ${package_doc})
+
 # The Debian package: cpack -G DEB in the build directory. Its dependencies
 # are computed by dpkg-shlibdeps from the libraries the program really links,
 # so a library the build starts or stops using changes them by itself.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME gioco-del-poker)
 set(CPACK_PACKAGE_VENDOR "Gioco del Poker")
-set(CPACK_PACKAGE_CONTACT "Gioco del Poker <poker@example.org>")
+set(CPACK_PACKAGE_CONTACT "Gioco del Poker authors <poker@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "five-dice game in Italian for one to six players")
 set(CPACK_PACKAGE_DESCRIPTION
   "A dice game for one to six players sharing one keyboard, played on an 80x25\n"

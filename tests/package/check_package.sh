@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package with cpack, checks what it holds and what it
 # depends on with dpkg-deb, and unpacks it with dpkg -x for the run that follows.
-# Usage: check_package.sh CPACK_CONFIG OUTPUT_DIRECTORY VERSION
+# Usage: check_package.sh CPACK_CONFIG OUTPUT_DIRECTORY VERSION LICENSE
 set -euo pipefail
-config=$1 out=$2 version=$3
+config=$1 out=$2 version=$3 licence=$4
 
 fail() { echo "package: $*" >&2; exit 1; }
 
@@ -29,6 +29,8 @@ expected=$(sort <<'LIST'
 -rwxr-xr-x root/root ./usr/games/poker
 -rw-r--r-- root/root ./usr/share/man/man6/poker.6.gz
 -rw-r--r-- root/root ./usr/share/man/it/man6/poker.6.gz
+-rw-r--r-- root/root ./usr/share/doc/gioco-del-poker/copyright
+-rw-r--r-- root/root ./usr/share/doc/gioco-del-poker/changelog.gz
 LIST
 )
 [ "$files" = "$expected" ] || fail "contents differ:"$'\n'"$contents"
@@ -68,4 +70,31 @@ for page in "$out"/root/usr/share/man/man6/poker.6.gz "$out"/root/usr/share/man/
         grep -qF "$word" <<<"$text" || fail "$page does not say $word"
     done
 done
+
+# Compressed without a name or a time (gzip -n), so the same sources give
+# the same bytes: flags 0 and a time of 0 after the magic and the method.
+while read -r compressed; do
+    header=$(od -An -tx1 -N8 "$compressed" | tr -d ' ')
+    [ "$header" = 1f8b080000000000 ] || fail "${compressed#"$out"/root} keeps a name or a time: $header"
+done < <(find "$out/root" -name '*.gz')
+
+# The copyright file in Debian's machine-readable form, under the licence and
+# the copyright holders of LICENSE, its terms word for word.
+doc=$out/root/usr/share/doc/gioco-del-poker
+copyright=$doc/copyright
+[ "$(head -n 1 "$copyright")" = \
+    "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+    fail "copyright does not start with the format it follows"
+holders=$(sed -n 's/^Copyright (c) //p' "$licence")
+grep -qxF "Copyright: $holders" "$copyright" || fail "copyright does not name $holders"
+terms() { tr -s ' \n' '  ' | sed 's/^ //; s/ $//'; }
+packed=$(sed -n '/^License: Expat$/,/^$/p' "$copyright" | sed '1d; s/^ \.$//' | terms)
+[ "$packed" = "$(sed '1,/^Copyright/d' "$licence" | terms)" ] ||
+    fail "the licence in copyright is not that of LICENSE"
+
+# The changelog's newest entry is the version packed.
+newest=$(zcat "$doc/changelog.gz" | head -n 1)
+[[ "$newest" == "gioco-del-poker ($version) "* ]] ||
+    fail "the changelog's newest entry is not $version: $newest"
+
 echo "package: $(basename "$deb") holds $(wc -l <<<"$expected") files, depends on: $(field Depends)"

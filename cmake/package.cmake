@@ -9,7 +9,45 @@
 set(CMAKE_INSTALL_BINDIR games CACHE PATH "Where the program is installed (Debian's games/)")
 include(GNUInstallDirs)
 
+# Hardened as Debian builds the programs it ships: the C library's checked
+# string and memory functions wherever a size is known, a guard on the stack
+# of every function that keeps an array there, and every symbol bound at
+# start so that the whole relocation table can be made read-only. The checks
+# go into each library the program is made of (the tests then run the same
+# code), only where the build optimises, as the checked functions need, and
+# never under the sanitizers, whose own checks those of the C library hide.
+function(poker_harden target)
+  get_target_property(type ${target} TYPE)
+  get_target_property(imported ${target} IMPORTED)
+  get_property(done GLOBAL PROPERTY POKER_HARDENED)
+  if(imported OR type STREQUAL INTERFACE_LIBRARY OR ${target} IN_LIST done)
+    return()
+  endif()
+  set_property(GLOBAL APPEND PROPERTY POKER_HARDENED ${target})
+  set(optimised $<CONFIG:Release,RelWithDebInfo,MinSizeRel>)
+  target_compile_definitions(${target} PRIVATE $<${optimised}:_FORTIFY_SOURCE=2>)
+  target_compile_options(${target} PRIVATE -fstack-protector-strong)
+  get_target_property(linked ${target} LINK_LIBRARIES)
+  foreach(library ${linked})
+    if(TARGET ${library})
+      poker_harden(${library})
+    endif()
+  endforeach()
+endfunction()
+if(NOT POKER_SANITIZE AND NOT POKER_FUZZ AND NOT CMAKE_CXX_FLAGS MATCHES "_FORTIFY_SOURCE")
+  poker_harden(poker)
+  target_link_options(poker PRIVATE -Wl,-z,relro,-z,now)
+endif()
+
 install(TARGETS poker RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped program also loses the compilers' names and versions, as
+# Debian's own packages do (strip leaves that section).
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/poker\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 
 # The manual in English, and in Italian where the locale asks for it. The
 # build puts its version in and compresses the pages as Debian ships them;

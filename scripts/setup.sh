@@ -28,7 +28,8 @@ case "$mode" in
         packages+=(ncurses-term)
         # The fuzzers: clang with its libFuzzer and sanitizer runtimes.
         packages+=(clang libclang-rt-14-dev)
-        packages+=("${packaging[@]}" groff-base "${sound[@]}")
+        # The package test also runs Debian's package checker on it.
+        packages+=("${packaging[@]}" groff-base lintian "${sound[@]}")
         packages+=("${page[@]}" chromium)
         sound=()
         ;;

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <stdexcept>
 
+namespace poker {
+
 namespace {
 
 // An application string: neither renderer ever writes one.
@@ -60,3 +62,5 @@ void PtyCapture::drain() {
         more_.notify_all();
     }
 }
+
+}  // namespace poker

@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+namespace poker {
+
 class PtyCapture {
   public:
     // A terminal of that size in raw mode: the bytes arrive as written.
@@ -31,3 +33,5 @@ class PtyCapture {
     std::atomic<bool> stopping_{false};
     std::thread reader_;
 };
+
+}  // namespace poker

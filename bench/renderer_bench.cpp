@@ -8,6 +8,11 @@
 #include "console/render/renderer.h"
 #include "support/busy_screen.h"
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::keys;
+using namespace poker::render;
+
 namespace {
 
 // A terminal with xterm's moves in the given colours.

@@ -23,6 +23,13 @@
 #include "scripted_game.h"
 #include "support/emulator.h"
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::console;
+using namespace poker::sound;
+using namespace poker::render;
+using namespace poker::terminal;
+
 namespace {
 
 // The terminal's sixteen colours, ANSI's red-first order for the text

@@ -4,6 +4,8 @@
 
 #include "support/program_driver.h"
 
+namespace poker {
+
 namespace {
 
 struct Throw {
@@ -35,7 +37,8 @@ const std::vector<Turn> kTurns = {
 
 }  // namespace
 
-std::size_t distinctScreens(const std::vector<Screen>& waits, std::size_t from, std::size_t to) {
+std::size_t distinctScreens(const std::vector<model::Screen>& waits, std::size_t from,
+                            std::size_t to) {
     std::size_t count = 0;
     for (std::size_t i = from; i < to; ++i) count += i == 0 || !(waits[i] == waits[i - 1]);
     return count;
@@ -44,7 +47,7 @@ std::size_t distinctScreens(const std::vector<Screen>& waits, std::size_t from, 
 RecordedGame playScriptedGame() {
     RecordedGame game;
     ProgramDriver driver;
-    driver.backend().onWait = [&game](const Screen& shown) { game.waits.push_back(shown); };
+    driver.backend().onWait = [&game](const model::Screen& shown) { game.waits.push_back(shown); };
     for (const Turn& turn : kTurns)
         for (const Throw& t : turn.throws) driver.nextDice(t.faces);
 
@@ -69,3 +72,5 @@ RecordedGame playScriptedGame() {
     game.last = driver.backend().shown();
     return game;
 }
+
+}  // namespace poker

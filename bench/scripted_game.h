@@ -9,10 +9,12 @@
 
 #include "console/model/screen.h"
 
+namespace poker {
+
 struct RecordedGame {
-    std::vector<Screen> waits;     // the screen shown during every wait of the program
-    std::size_t openingWaits = 0;  // how many of them belong to the opening
-    Screen last;                   // presented last, as the program ends
+    std::vector<model::Screen> waits;  // the screen shown during every wait of the program
+    std::size_t openingWaits = 0;      // how many of them belong to the opening
+    model::Screen last;                // presented last, as the program ends
     // The keys the player typed after the opening's prompt, as terminal bytes.
     std::string keysAfterOpening;
 };
@@ -20,4 +22,7 @@ struct RecordedGame {
 RecordedGame playScriptedGame();
 
 // How many of the screens differ from the one seen before them.
-std::size_t distinctScreens(const std::vector<Screen>& waits, std::size_t from, std::size_t to);
+std::size_t distinctScreens(const std::vector<model::Screen>& waits, std::size_t from,
+                            std::size_t to);
+
+}  // namespace poker

@@ -29,6 +29,9 @@
 #include "support/emulator.h"
 #include "support/temporary_directory.h"
 
+using namespace poker;
+using namespace poker::model;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -10,6 +10,8 @@
 #include "console/model/screen.h"
 #include "console/sound/note.h"
 
+namespace poker::console {
+
 struct Input {
     std::vector<std::string> keys;  // key texts: one character, or code 0 + scan code
     bool interrupted = false;       // Ctrl+C, our Ctrl+Break
@@ -25,7 +27,7 @@ class Backend {
     virtual ~Backend() = default;
 
     // Makes the terminal show `screen`. Called before every wait.
-    virtual void present(const Screen& screen) = 0;
+    virtual void present(const model::Screen& screen) = 0;
     // Blocks for at most `timeoutSeconds` (no value: without limit) until keys
     // or a signal arrive; returns at once with whatever is already waiting.
     virtual Input waitInput(std::optional<double> timeoutSeconds) = 0;
@@ -37,7 +39,7 @@ class Backend {
     // until tuneSecondsLeft says the last note was heard (0), and never less
     // than the tune's length by the clock; then it calls stopTune, also when
     // the wait ends early by an interruption.
-    virtual void startTune(const std::vector<Note>& notes) = 0;
+    virtual void startTune(const std::vector<sound::Note>& notes) = 0;
     virtual double tuneSecondsLeft() = 0;
     virtual void stopTune() = 0;
     // Chance: a seed nobody can foresee, from the system's own randomness (a
@@ -46,3 +48,5 @@ class Backend {
     virtual void seedRandom(double seed) = 0;
     virtual float random() = 0;
 };
+
+}  // namespace poker::console

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <random>
 
+namespace poker::console {
+
 class Chance {
   public:
     // The generator takes 32 bits, and a double holds every whole number of
@@ -32,3 +34,5 @@ class Chance {
   private:
     std::mt19937 generator_{0};
 };
+
+}  // namespace poker::console

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace poker::console {
+
 namespace {
 // Waits longer than this are waits without limit: the game's "wait for a key".
 constexpr double kUnlimited = 1e6;
@@ -15,8 +17,8 @@ void Console::setCursorVisible(bool visible) {
 }
 
 void Console::locate(std::optional<int> row, std::optional<int> column) {
-    if (row) screen_.cursorRow = std::clamp(*row, 1, kRows);
-    if (column) screen_.cursorColumn = std::clamp(*column, 1, kColumns);
+    if (row) screen_.cursorRow = std::clamp(*row, 1, model::kRows);
+    if (column) screen_.cursorColumn = std::clamp(*column, 1, model::kColumns);
 }
 
 void Console::setColor(int foreground, std::optional<int> background) {
@@ -25,8 +27,8 @@ void Console::setColor(int foreground, std::optional<int> background) {
 }
 
 // Colours 16 to 31 are 0 to 15 blinking.
-Attribute Console::pen() const {
-    return Attribute::make(foreground_, background_, foreground_ >= 16);
+model::Attribute Console::pen() const {
+    return model::Attribute::make(foreground_, background_, foreground_ >= 16);
 }
 
 void Console::clearScreen() {
@@ -37,7 +39,7 @@ void Console::clearScreen() {
 
 void Console::newLine() {
     screen_.cursorColumn = 1;
-    if (screen_.cursorRow == kRows)
+    if (screen_.cursorRow == model::kRows)
         screen_.scrollUp(pen());
     else
         ++screen_.cursorRow;
@@ -46,8 +48,8 @@ void Console::newLine() {
 // The column may stand at 81 after the last column was written: the wrap to
 // the next row happens only when another character follows.
 void Console::putGlyph(unsigned char glyph) {
-    if (screen_.cursorColumn > kColumns) newLine();
-    screen_.at(screen_.cursorRow, screen_.cursorColumn) = Cell{glyph, pen()};
+    if (screen_.cursorColumn > model::kColumns) newLine();
+    screen_.at(screen_.cursorRow, screen_.cursorColumn) = model::Cell{glyph, pen()};
     ++screen_.cursorColumn;
 }
 
@@ -59,11 +61,11 @@ void Console::eraseBack() {
         --screen_.cursorColumn;
     } else if (screen_.cursorRow > 1) {
         --screen_.cursorRow;
-        screen_.cursorColumn = kColumns;
+        screen_.cursorColumn = model::kColumns;
     } else {
         return;
     }
-    screen_.at(screen_.cursorRow, screen_.cursorColumn) = Cell{' ', pen()};
+    screen_.at(screen_.cursorRow, screen_.cursorColumn) = model::Cell{' ', pen()};
 }
 
 void Console::print(std::string_view text, bool endLine) {
@@ -72,11 +74,11 @@ void Console::print(std::string_view text, bool endLine) {
 }
 
 void Console::printNumber(float x, bool endLine) {
-    print(numberText(x) + " ", endLine);
+    print(model::numberText(x) + " ", endLine);
 }
 
 void Console::printUsing(std::string_view format, float x) {
-    print(formatUsing(format, x));
+    print(model::formatUsing(format, x));
 }
 
 void Console::tab(int column) {
@@ -227,9 +229,9 @@ void Console::beep() {
     backend_.beep();
 }
 
-void Console::playTune(const std::vector<Note>& notes) {
+void Console::playTune(const std::vector<sound::Note>& notes) {
     double length = 0;
-    for (const Note& note : notes) length += note.seconds;
+    for (const sound::Note& note : notes) length += note.seconds;
     flush();
     backend_.startTune(notes);
     struct StopAtTheEnd {
@@ -270,3 +272,5 @@ float Console::random() {
 void Console::fatalError(std::string_view message) {
     throw ProgramExit{ProgramExit::Kind::fatal, 1, std::string(message), 0};
 }
+
+}  // namespace poker::console

@@ -15,6 +15,8 @@
 #include "console/model/screen.h"
 #include "console/program_exit.h"
 
+namespace poker::console {
+
 class Console {
   public:
     explicit Console(Backend& backend);
@@ -30,7 +32,7 @@ class Console {
     void tab(int column);
     void spaces(int count);
     int charAt(int row, int column) const;
-    const Screen& screen() const { return screen_; }
+    const model::Screen& screen() const { return screen_; }
 
     // Keyboard.
     std::string pollKey();
@@ -51,7 +53,7 @@ class Console {
     void delay(double seconds);
     void beep();
     // Returns when the last note has been heard; keys typed meanwhile stay queued.
-    void playTune(const std::vector<Note>& notes);
+    void playTune(const std::vector<sound::Note>& notes);
     std::string timeText();
     // A whole number below 2^32 from the system's randomness, to seed with.
     double unforeseeableSeed();
@@ -65,7 +67,7 @@ class Console {
 
   private:
     // What the next character is written, and cleared cells are filled, with.
-    Attribute pen() const;
+    model::Attribute pen() const;
     void putGlyph(unsigned char glyph);
     void eraseBack();
     void newLine();
@@ -73,9 +75,11 @@ class Console {
     void pump(std::optional<double> timeout);
 
     Backend& backend_;
-    Screen screen_;
+    model::Screen screen_;
     int foreground_ = 7;
     int background_ = 0;
     std::deque<std::string> queue_;
     std::optional<char> pendingScanCode_;
 };
+
+}  // namespace poker::console

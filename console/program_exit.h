@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace poker::console {
+
 struct ProgramExit {
     enum class Kind { orderly, fatal, interrupted, signalled };
     Kind kind = Kind::orderly;
@@ -11,3 +13,5 @@ struct ProgramExit {
     std::string message;  // shown on standard error once the terminal is restored
     int signal = 0;       // for `signalled`: the signal to re-raise
 };
+
+}  // namespace poker::console

@@ -21,6 +21,11 @@
 #include "game/state.h"
 #include "support/scripted_backend.h"
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::console;
+using namespace poker::keys;
+
 namespace {
 
 void require(bool holds) {

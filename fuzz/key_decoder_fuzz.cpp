@@ -17,6 +17,10 @@
 
 #include "console/keys/keys.h"
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::keys;
+
 namespace {
 
 struct Read {

@@ -29,6 +29,10 @@
 #include "support/files.h"
 #include "support/scripted_backend.h"
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::console;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -5,6 +5,10 @@
 
 #include "console/program_exit.h"
 
+namespace poker {
+
 [[noreturn]] inline void endProgram() {
-    throw ProgramExit{ProgramExit::Kind::orderly, 0, "", 0};
+    throw console::ProgramExit{console::ProgramExit::Kind::orderly, 0, "", 0};
 }
+
+}  // namespace poker

@@ -4,13 +4,15 @@
 
 #include "game/end_program.h"
 
+namespace poker {
+
 namespace {
 
 constexpr std::string_view kNumericCharacters = " .0123456789";
 
 class FieldEditor {
   public:
-    FieldEditor(Console& console, FieldRequest& request)
+    FieldEditor(console::Console& console, FieldRequest& request)
         : console_(console),
           request_(request),
           width_(static_cast<int>(request.limitText.size())) {}
@@ -102,13 +104,13 @@ class FieldEditor {
     // one is written back in its plain form, right-aligned.
     bool passesExitCheck() {
         if (request_.kind == FieldKind::text) return true;
-        const float value = valueOf(request_.fieldText);
-        if (value > valueOf(request_.limitText)) {
+        const float value = model::valueOf(request_.fieldText);
+        if (value > model::valueOf(request_.limitText)) {
             console_.beep();
             return false;
         }
         if (value == 0 && request_.fieldText.find('0') == std::string::npos) return true;
-        const std::string plain = digitsOf(value);
+        const std::string plain = model::digitsOf(value);
         if (plain.size() <= static_cast<std::size_t>(width_))
             request_.fieldText = std::string(width_ - plain.size(), ' ') + plain;
         return true;
@@ -122,7 +124,7 @@ class FieldEditor {
         console_.setColor(10, 0);
     }
 
-    Console& console_;
+    console::Console& console_;
     FieldRequest& request_;
     const int width_;
     int cursorPos_ = 1;
@@ -130,11 +132,11 @@ class FieldEditor {
 
 }  // namespace
 
-void editField(Console& console, FieldRequest& request) {
+void editField(console::Console& console, FieldRequest& request) {
     FieldEditor(console, request).run();
 }
 
-void editUntilAccepted(Console& console, FieldRequest& request,
+void editUntilAccepted(console::Console& console, FieldRequest& request,
                        const std::function<bool(FieldRequest&)>& accepted) {
     for (;;) {
         editField(console, request);
@@ -142,3 +144,5 @@ void editUntilAccepted(Console& console, FieldRequest& request,
         console.beep();
     }
 }
+
+}  // namespace poker

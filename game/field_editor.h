@@ -8,12 +8,16 @@
 #include "console/console.h"
 #include "game/state.h"
 
+namespace poker {
+
 inline constexpr unsigned char kFiller = 176;  // light shade
 
-void editField(Console& console, FieldRequest& request);
+void editField(console::Console& console, FieldRequest& request);
 
 // Edits the field until `accepted` takes what it holds; every refusal beeps
 // and the player edits again. `accepted` may change the field (put a proposal
 // back) before it refuses.
-void editUntilAccepted(Console& console, FieldRequest& request,
+void editUntilAccepted(console::Console& console, FieldRequest& request,
                        const std::function<bool(FieldRequest&)>& accepted);
+
+}  // namespace poker

@@ -2,6 +2,8 @@
 // The code page 437 glyphs the screens are drawn with, by the names of what
 // they look like, and the picture of the Enter key that every "go on" prompt shows.
 
+namespace poker {
+
 namespace glyph {
 inline constexpr char horizontal = '\xC4';    // ─
 inline constexpr char vertical = '\xB3';      // │
@@ -19,3 +21,5 @@ inline constexpr char leftTriangle = '\x11';  // the arrow of the Enter key pict
 
 // " PREMERE " and the Enter key, ◄─┘, then a blank: 13 characters.
 inline constexpr char kEnterPrompt[] = " PREMERE \x11\xC4\xD9 ";
+
+}  // namespace poker

@@ -5,6 +5,8 @@
 #include <array>
 #include <cassert>
 
+namespace poker {
+
 template <typename T, int N>
 struct OneBased {
     std::array<T, N> items{};
@@ -24,3 +26,5 @@ struct OneBased {
     auto end() const { return items.end(); }
     friend bool operator==(const OneBased&, const OneBased&) = default;
 };
+
+}  // namespace poker

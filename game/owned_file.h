@@ -7,6 +7,8 @@
 
 #include <utility>
 
+namespace poker {
+
 class OwnedFile {
   public:
     OwnedFile() = default;
@@ -33,3 +35,5 @@ class OwnedFile {
   private:
     int fd_ = -1;
 };
+
+}  // namespace poker

@@ -6,6 +6,8 @@
 #include "game/glyphs.h"
 #include "game/tables.h"
 
+namespace poker {
+
 namespace {
 
 std::string frameEdge(char left, char right) {
@@ -28,7 +30,7 @@ void resetGame(GameState& state) {
 
 }  // namespace
 
-StartChoice startScreen(GameState& state, Console& console) {
+StartChoice startScreen(GameState& state, console::Console& console) {
     console.setCursorVisible(false);
     console.setColor(14, 9);
     console.clearScreen();
@@ -74,3 +76,5 @@ StartChoice startScreen(GameState& state, Console& console) {
     console.setColor(9, 9);
     return StartChoice::game;
 }
+
+}  // namespace poker

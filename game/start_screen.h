@@ -6,7 +6,11 @@
 #include "console/console.h"
 #include "game/state.h"
 
+namespace poker {
+
 enum class StartChoice { ranking, game };
 // Draws the start screen, resets the per-game state and returns the choice;
 // End never comes back from here.
-StartChoice startScreen(GameState& state, Console& console);
+StartChoice startScreen(GameState& state, console::Console& console);
+
+}  // namespace poker

@@ -8,6 +8,8 @@
 #include "game/one_based.h"
 #include "game/owned_file.h"
 
+namespace poker {
+
 inline constexpr int kMaxPlayers = 6;
 inline constexpr int kCategories = 13;
 inline constexpr int kDice = 5;
@@ -71,3 +73,5 @@ struct GameState {
     DiceSet dice;
     FieldRequest field;
 };
+
+}  // namespace poker

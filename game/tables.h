@@ -6,6 +6,8 @@
 #include "game/one_based.h"
 #include "game/state.h"
 
+namespace poker {
+
 // Category number right-aligned in two columns, a blank, the name: 11 characters.
 inline const OneBased<std::string, kCategories> categoryLabels{{
     " 1         ",
@@ -35,3 +37,5 @@ inline const OneBased<OneBased<std::string, 3>, 6> faceRows{{{
     {{"A   A", "  A  ", "A   A"}},
     {{"A   A", "A   A", "A   A"}},
 }}};
+
+}  // namespace poker

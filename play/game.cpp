@@ -6,7 +6,9 @@
 #include "play/totals.h"
 #include "play/turn.h"
 
-void playGame(GameState& state, Console& console) {
+namespace poker {
+
+void playGame(GameState& state, console::Console& console) {
     enterPlayers(state, console);
     drawScoreSheet(state, console);
     beginTurns(state, console);
@@ -24,3 +26,5 @@ void playGame(GameState& state, Console& console) {
     }
     finishGame(state, console, state.chosenCategory);
 }
+
+}  // namespace poker

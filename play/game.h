@@ -5,4 +5,8 @@
 #include "console/console.h"
 #include "game/state.h"
 
-void playGame(GameState& state, Console& console);
+namespace poker {
+
+void playGame(GameState& state, console::Console& console);
+
+}  // namespace poker

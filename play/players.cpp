@@ -3,9 +3,11 @@
 #include "console/model/numbers.h"
 #include "game/field_editor.h"
 
+namespace poker {
+
 namespace {
 
-void askPlayerCount(GameState& state, Console& console) {
+void askPlayerCount(GameState& state, console::Console& console) {
     console.setColor(12, 0);
     console.locate(4, 3);
     console.print("Quanti giocatori? ( Max 6) : ");
@@ -13,14 +15,14 @@ void askPlayerCount(GameState& state, Console& console) {
     state.field = {.fieldRow = 4, .fieldColumn = 32, .limitText = "6", .fieldText = " "};
     editUntilAccepted(console, state.field, [&](const FieldRequest& field) {
         // The editor already refused anything above 6; nobody is not a count.
-        const float count = valueOf(field.fieldText);
+        const float count = model::valueOf(field.fieldText);
         if (count == 0) return false;
-        state.playerCount = roundHalfEven(count);
+        state.playerCount = model::roundHalfEven(count);
         return true;
     });
 }
 
-void askName(GameState& state, Console& console, int player) {
+void askName(GameState& state, console::Console& console, int player) {
     const int row = 2 * player + 5;
     console.setColor(11, 0);
     console.locate(row, 3);
@@ -44,7 +46,7 @@ void askName(GameState& state, Console& console, int player) {
 
 }  // namespace
 
-void enterPlayers(GameState& state, Console& console) {
+void enterPlayers(GameState& state, console::Console& console) {
     // The start screen's question has already been erased in black; paint it
     // back to the blue of the rest of that screen.
     console.locate(12, 12);
@@ -57,3 +59,5 @@ void enterPlayers(GameState& state, Console& console) {
     console.setCursorVisible(false);
     console.setColor(14);
 }
+
+}  // namespace poker

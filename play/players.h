@@ -4,6 +4,10 @@
 #include "console/console.h"
 #include "game/state.h"
 
+namespace poker {
+
 // Asks for playerCount (1-6) and one name per player, written over the start
 // screen, and leaves the colour at 14 on 0 for the score sheet.
-void enterPlayers(GameState& state, Console& console);
+void enterPlayers(GameState& state, console::Console& console);
+
+}  // namespace poker

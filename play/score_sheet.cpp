@@ -5,16 +5,19 @@
 #include "console/model/numbers.h"
 #include "game/glyphs.h"
 
+namespace poker {
+
 int nameColumn(int player, int nameLength) {
-    return roundHalfEven(static_cast<float>(ruleColumn(player) + 1) +
-                         static_cast<float>(10 - nameLength) / 2.0f);
+    return model::roundHalfEven(static_cast<float>(ruleColumn(player) + 1) +
+                                static_cast<float>(10 - nameLength) / 2.0f);
 }
 
 namespace {
 
 // A horizontal rule of the grid: the left end, then per player ten lines and
 // a joint, with the right end printed over the last joint.
-void drawRule(Console& console, int row, int players, char leftEnd, char joint, char rightEnd) {
+void drawRule(console::Console& console, int row, int players, char leftEnd, char joint,
+              char rightEnd) {
     std::string segment(10, glyph::horizontal);
     segment += joint;
     console.locate(row, ruleColumn(1));
@@ -26,7 +29,7 @@ void drawRule(Console& console, int row, int players, char leftEnd, char joint, 
 
 }  // namespace
 
-void drawScoreSheet(GameState& state, Console& console) {
+void drawScoreSheet(GameState& state, console::Console& console) {
     const int players = state.playerCount;
     const std::string bar(1, glyph::vertical);
 
@@ -88,3 +91,5 @@ void drawScoreSheet(GameState& state, Console& console) {
     console.locate(kPlayerAnswerRow, 1);
     console.print("Giocatore N. ... :");
 }
+
+}  // namespace poker

@@ -6,6 +6,8 @@
 #include "console/console.h"
 #include "game/state.h"
 
+namespace poker {
+
 // The geometry of the sheet. Each player owns eleven columns: a rule and ten
 // cells; the labels take the eleven columns left of the first rule.
 inline constexpr int kPlayerColumns = 11;
@@ -45,4 +47,6 @@ int nameColumn(int player, int nameLength);
 
 // Clears the screen and draws the empty sheet for playerCount players; leaves
 // colour 4 on 0 set.
-void drawScoreSheet(GameState& state, Console& console);
+void drawScoreSheet(GameState& state, console::Console& console);
+
+}  // namespace poker

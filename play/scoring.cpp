@@ -6,6 +6,8 @@
 #include "game/tables.h"
 #include "play/score_sheet.h"
 
+namespace poker {
+
 namespace {
 
 enum Category {
@@ -79,10 +81,13 @@ int scoreCategory(int category, const DiceSet& dice) {
     }
 }
 
-void recordScore(GameState& state, Console& console, int player, int category, int points) {
+void recordScore(GameState& state, console::Console& console, int player, int category,
+                 int points) {
     console.locate(categoryRow(category), cellColumn(player));
     // The background is the field editor's black, which it always leaves behind.
     console.setColor(15);
     console.printUsing(state.scoreFormat, static_cast<float>(points));
     state.scoreSheet[player][category] = usedMark;
 }
+
+}  // namespace poker

@@ -4,9 +4,13 @@
 #include "console/console.h"
 #include "game/state.h"
 
+namespace poker {
+
 // Points (0-50) of the five dice in category 1-13. Only how many dice show
 // each face matters, never their order.
 int scoreCategory(int category, const DiceSet& dice);
 
 // Prints the points in the player's cell and closes the category for them.
-void recordScore(GameState& state, Console& console, int player, int category, int points);
+void recordScore(GameState& state, console::Console& console, int player, int category, int points);
+
+}  // namespace poker

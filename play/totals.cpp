@@ -7,6 +7,8 @@
 #include "game/glyphs.h"
 #include "play/score_sheet.h"
 
+namespace poker {
+
 namespace {
 
 // Every player sharing the highest total, in player order.
@@ -24,7 +26,8 @@ std::vector<int> winnersOf(const GameState& state) {
 
 }  // namespace
 
-void updateTotals(GameState& state, Console& console, int player, int category, int points) {
+void updateTotals(GameState& state, console::Console& console, int player, int category,
+                  int points) {
     if (category <= 6) {
         state.upperDifference[player] += points - 3 * category;
         console.locate(kUpperDifferenceRow, cellColumn(player));
@@ -37,7 +40,7 @@ void updateTotals(GameState& state, Console& console, int player, int category, 
     console.printUsing(state.scoreFormat, static_cast<float>(state.partialTotal[player]));
 }
 
-void endTurn(GameState& state, Console& console) {
+void endTurn(GameState& state, console::Console& console) {
     state.currentPlayer = state.currentPlayer % state.playerCount + 1;
 
     // The dice pictures and the answers go; the next player's number is proposed.
@@ -52,12 +55,12 @@ void endTurn(GameState& state, Console& console) {
 
     console.locate(kPlayerAnswerRow, kAnswerColumn);
     console.setColor(15);
-    console.print(digitsOf(static_cast<float>(state.currentPlayer)));
+    console.print(model::digitsOf(static_cast<float>(state.currentPlayer)));
 
     ++state.turnsPlayed;
 }
 
-void finishGame(GameState& state, Console& console, int lastCategory) {
+void finishGame(GameState& state, console::Console& console, int lastCategory) {
     // The last label still standing in the label column is the one just scored.
     console.locate(categoryRow(lastCategory), 1);
     console.setColor(4, 9);
@@ -94,3 +97,5 @@ void finishGame(GameState& state, Console& console, int lastCategory) {
     console.print(kEnterPrompt);
     console.waitForEnter();
 }
+
+}  // namespace poker

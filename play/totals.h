@@ -5,15 +5,20 @@
 #include "console/console.h"
 #include "game/state.h"
 
+namespace poker {
+
 // Six faces worth three dice each, 63 points, earn this at the end.
 inline constexpr int kUpperBonus = 35;
 
 // Brings "MEDIA" (faces only) and "PARZIALE" of the player up to date.
-void updateTotals(GameState& state, Console& console, int player, int category, int points);
+void updateTotals(GameState& state, console::Console& console, int player, int category,
+                  int points);
 
 // Clears the dice and answers, proposes the next player and counts the turn.
-void endTurn(GameState& state, Console& console);
+void endTurn(GameState& state, console::Console& console);
 
 // Once every cell is scored, `lastCategory` being the last one: the bonus,
 // "TOTALE", the winners highlighted, then waits for Enter.
-void finishGame(GameState& state, Console& console, int lastCategory);
+void finishGame(GameState& state, console::Console& console, int lastCategory);
+
+}  // namespace poker

@@ -7,6 +7,8 @@
 #include "game/tables.h"
 #include "play/score_sheet.h"
 
+namespace poker {
+
 namespace {
 
 constexpr int kMaxThrows = 3;
@@ -21,26 +23,26 @@ bool hasFreeCategory(const GameState& state, int player) {
     return false;
 }
 
-void askPlayerNumber(GameState& state, Console& console) {
-    const std::string proposal = digitsOf(static_cast<float>(state.currentPlayer));
+void askPlayerNumber(GameState& state, console::Console& console) {
+    const std::string proposal = model::digitsOf(static_cast<float>(state.currentPlayer));
     state.field = {.fieldRow = kPlayerAnswerRow,
                    .fieldColumn = kAnswerColumn,
-                   .limitText = digitsOf(static_cast<float>(state.playerCount)),
+                   .limitText = model::digitsOf(static_cast<float>(state.playerCount)),
                    .fieldText = proposal};
     editUntilAccepted(console, state.field, [&](FieldRequest& field) {
-        const float player = valueOf(field.fieldText);
+        const float player = model::valueOf(field.fieldText);
         if (player == 0) {
             field.fieldText = proposal;
             return false;
         }
-        state.currentPlayer = roundHalfEven(player);
+        state.currentPlayer = model::roundHalfEven(player);
         return true;
     });
 }
 
 // Nobody may throw who has nothing left to score in; the refused player is
 // proposed again so that the refusal is visible.
-void choosePlayer(GameState& state, Console& console) {
+void choosePlayer(GameState& state, console::Console& console) {
     for (;;) {
         if (state.playerCount > 1) askPlayerNumber(state, console);
         if (hasFreeCategory(state, state.currentPlayer)) return;
@@ -66,7 +68,7 @@ bool namesDice(const std::string& answer) {
 
 // The dice to throw again, as the editor left them (right-aligned digits);
 // five blanks keep the throw.
-std::string askDiceToThrowAgain(GameState& state, Console& console) {
+std::string askDiceToThrowAgain(GameState& state, console::Console& console) {
     state.field = {.fieldRow = kDiceAnswerRow,
                    .fieldColumn = kAnswerColumn,
                    .limitText = "54321",
@@ -77,7 +79,7 @@ std::string askDiceToThrowAgain(GameState& state, Console& console) {
 }
 
 // False when the player went back with Shift+Tab to throw again.
-bool askCategory(GameState& state, Console& console) {
+bool askCategory(GameState& state, console::Console& console) {
     state.field = {.fieldRow = kCategoryAnswerRow,
                    .fieldColumn = kAnswerColumn,
                    .limitText = "13",
@@ -88,9 +90,9 @@ bool askCategory(GameState& state, Console& console) {
             wentBack = true;
             return true;
         }
-        const float value = valueOf(field.fieldText);
+        const float value = model::valueOf(field.fieldText);
         if (value == 0 || value != std::floor(value)) return false;
-        const int category = roundHalfEven(value);
+        const int category = model::roundHalfEven(value);
         if (state.scoreSheet[state.currentPlayer][category] == usedMark) return false;
         state.chosenCategory = category;
         return true;
@@ -100,7 +102,7 @@ bool askCategory(GameState& state, Console& console) {
 
 }  // namespace
 
-void beginTurns(GameState& state, Console& console) {
+void beginTurns(GameState& state, console::Console& console) {
     // From the system's randomness, not the clock: seeded with the seconds,
     // every game of the same second would throw the same dice, and sixty
     // sequences are few enough to learn.
@@ -110,14 +112,14 @@ void beginTurns(GameState& state, Console& console) {
     state.turnsPlayed = 0;
 }
 
-int throwDie(Console& console) {
+int throwDie(console::Console& console) {
     for (;;) {
         const int value = static_cast<int>(std::floor(7.0f * console.random()));
         if (value != 0) return value;
     }
 }
 
-void showDice(GameState& state, Console& console) {
+void showDice(GameState& state, console::Console& console) {
     console.setColor(14, 9);
     for (int k = 1; k <= kDice; ++k) {
         for (int line = 1; line <= 3; ++line) {
@@ -128,7 +130,7 @@ void showDice(GameState& state, Console& console) {
     }
 }
 
-void showOpenCategories(GameState& state, Console& console, int player) {
+void showOpenCategories(GameState& state, console::Console& console, int player) {
     console.setColor(15, 9);
     for (int c = 1; c <= kCategories; ++c) {
         console.locate(categoryRow(c), 1);
@@ -136,7 +138,7 @@ void showOpenCategories(GameState& state, Console& console, int player) {
     }
 }
 
-void playTurn(GameState& state, Console& console) {
+void playTurn(GameState& state, console::Console& console) {
     choosePlayer(state, console);
     showOpenCategories(state, console, state.currentPlayer);
 
@@ -159,3 +161,5 @@ void playTurn(GameState& state, Console& console) {
         if (askCategory(state, console)) return;
     }
 }
+
+}  // namespace poker

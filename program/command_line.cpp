@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace poker {
+
 namespace {
 
 constexpr std::string_view kUsage = "Uso: poker [--help | --version]\n";
@@ -64,3 +66,5 @@ std::optional<CommandLineAnswer> answerCommandLine(const std::vector<std::string
     refusal += kUsage;
     return CommandLineAnswer{refusal, true, 2};
 }
+
+}  // namespace poker

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace poker {
+
 struct CommandLineAnswer {
     std::string text;  // UTF-8, for the standard output or error as below
     bool isError = false;
@@ -20,3 +22,5 @@ struct CommandLineAnswer {
 std::optional<CommandLineAnswer> answerCommandLine(const std::vector<std::string_view>& arguments,
                                                    std::string_view version,
                                                    std::string_view manual);
+
+}  // namespace poker

@@ -11,6 +11,8 @@
 #include "rankings/ranking_file.h"
 #include "rankings/ranking_screen.h"
 
+namespace poker {
+
 namespace {
 
 struct TitleLetter {
@@ -32,13 +34,13 @@ constexpr std::string_view kAddressLine = "VIA DEI BUSSOLOTTI 13 - 99099 CASTELD
 
 // Plays every note to the end before returning; a note sounds for 7/8 of its
 // length and is silent for the rest.
-void playTune(Console& console, std::string_view text) {
-    console.playTune(parseTune(text));
+void playTune(console::Console& console, std::string_view text) {
+    console.playTune(sound::parseTune(text));
 }
 
 }  // namespace
 
-void openingScreen(Console& console) {
+void openingScreen(console::Console& console) {
     console.setCursorVisible(false);
     console.setColor(0, 4);
     console.clearScreen();
@@ -58,7 +60,7 @@ void openingScreen(Console& console) {
     console.clearScreen();
 }
 
-void creditsScreen(GameState& state, Console& console) {
+void creditsScreen(GameState& state, console::Console& console) {
     std::string answer;
     for (;;) {
         console.setCursorVisible(false);
@@ -84,10 +86,10 @@ void creditsScreen(GameState& state, Console& console) {
     loadRanking(state, console);
 }
 
-ProgramExit internalError(std::string_view what) {
+console::ProgramExit internalError(std::string_view what) {
     std::string message = "poker: errore interno: ";
     message += what;
-    return ProgramExit{ProgramExit::Kind::fatal, 1, message, 0};
+    return console::ProgramExit{console::ProgramExit::Kind::fatal, 1, message, 0};
 }
 
 namespace {
@@ -95,10 +97,10 @@ namespace {
 // How the run ended, for what unwound out of it: our own ways out as they
 // are, a failure of the platform (the terminal lost, say) as a fatal error.
 // Anything else is none of ours and goes on up.
-ProgramExit exitFor(const std::exception_ptr& thrown) {
+console::ProgramExit exitFor(const std::exception_ptr& thrown) {
     try {
         std::rethrow_exception(thrown);
-    } catch (const ProgramExit& exit) {
+    } catch (const console::ProgramExit& exit) {
         return exit;
     } catch (const std::exception& failure) {
         return internalError(failure.what());
@@ -107,7 +109,7 @@ ProgramExit exitFor(const std::exception_ptr& thrown) {
 
 }  // namespace
 
-ProgramExit runProgram(GameState& state, Console& console) {
+console::ProgramExit runProgram(GameState& state, console::Console& console) {
     try {
         openingScreen(console);
         creditsScreen(state, console);
@@ -126,11 +128,13 @@ ProgramExit runProgram(GameState& state, Console& console) {
         // Every way out passes here once, whatever it is. The file was last
         // written by the ranking screen; closing it writes nothing.
         closeRanking(state);
-        const ProgramExit exit = exitFor(std::current_exception());
-        if (exit.kind == ProgramExit::Kind::orderly) {
+        const console::ProgramExit exit = exitFor(std::current_exception());
+        if (exit.kind == console::ProgramExit::Kind::orderly) {
             console.clearScreen();
             console.flush();
         }
         return exit;
     }
 }
+
+}  // namespace poker

@@ -10,15 +10,19 @@
 #include "game/start_screen.h"
 #include "game/state.h"
 
+namespace poker {
+
 inline const std::string kOpeningTune = "T180 o2 P2 P8 L8 GGG L2 E-P24 P8 L8 FFF L2 D";
 
-void openingScreen(Console& console);
-void creditsScreen(GameState& state, Console& console);
+void openingScreen(console::Console& console);
+void creditsScreen(GameState& state, console::Console& console);
 
 // Runs the whole program and returns how it ended, once the ranking file is
 // closed and, for the orderly end, the screen is cleared. A failure of the
 // platform underneath comes back as a fatal internalError.
-ProgramExit runProgram(GameState& state, Console& console);
+console::ProgramExit runProgram(GameState& state, console::Console& console);
 
 // The fatal end for a failure the game has no words of its own for.
-ProgramExit internalError(std::string_view what);
+console::ProgramExit internalError(std::string_view what);
+
+}  // namespace poker

@@ -24,6 +24,7 @@
 #include "program/manual.h"
 #include "program/play_program.h"
 
+namespace poker {
 namespace {
 
 std::optional<std::string> variable(const char* name) {
@@ -33,7 +34,7 @@ std::optional<std::string> variable(const char* name) {
 }
 
 // The environment is read here and nowhere else.
-TerminalEnvironment readEnvironment() {
+render::TerminalEnvironment readEnvironment() {
     // Only the character set follows the locale: numbers keep the forms the
     // game prints, whatever the locale says of decimal points.
     //
@@ -46,7 +47,7 @@ TerminalEnvironment readEnvironment() {
     // one byte per character our UTF-8 bytes act as controls, and the screens
     // scroll over each other.
     std::setlocale(LC_CTYPE, "");
-    TerminalEnvironment environment;
+    render::TerminalEnvironment environment;
     environment.term = variable("TERM");
     environment.colorterm = variable("COLORTERM");
     environment.sty = variable("STY");
@@ -63,29 +64,31 @@ std::filesystem::path programFile(const char* argv0) {
     return file;
 }
 
-ProgramExit play(const Capabilities& capabilities) {
-    const auto audio = makeDeviceAudio();
-    TerminalOptions options;
+console::ProgramExit play(const render::Capabilities& capabilities) {
+    const auto audio = sound::makeDeviceAudio();
+    terminal::TerminalOptions options;
     options.capabilities = capabilities;
-    ProgramExit exit;
+    console::ProgramExit exit;
     try {
-        PosixTerminal terminal(STDIN_FILENO, STDOUT_FILENO, *audio, options);
+        terminal::PosixTerminal terminal(STDIN_FILENO, STDOUT_FILENO, *audio, options);
         exit = playProgram(terminal, ".");
     } catch (const std::exception& e) {  // the terminal could not be taken over
         std::string message = "poker: ";
         message += e.what();
-        exit = ProgramExit{ProgramExit::Kind::fatal, 1, message, 0};
+        exit = console::ProgramExit{console::ProgramExit::Kind::fatal, 1, message, 0};
     }
     return exit;  // the terminal is handed back by now
 }
 
 }  // namespace
+}  // namespace poker
 
 int main(int argc, char** argv) {
     // Arguments are answered before anything looks at the terminal.
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const std::string manual = arguments.empty() ? "" : manualHint(programFile(argv[0]));
-    if (const auto answer = answerCommandLine(arguments, POKER_VERSION, manual)) {
+    const std::string manual =
+        arguments.empty() ? "" : poker::manualHint(poker::programFile(argv[0]));
+    if (const auto answer = poker::answerCommandLine(arguments, POKER_VERSION, manual)) {
         std::FILE* stream = answer->isError ? stderr : stdout;
         std::fputs(answer->text.c_str(), stream);
         // Help that could not be written (a closed or full output) is no success.
@@ -96,17 +99,19 @@ int main(int argc, char** argv) {
         std::fputs("poker: serve un terminale (standard input e output)\n", stderr);
         return 2;
     }
-    const TerminalEnvironment environment = readEnvironment();
-    const std::optional<TerminfoEntry> entry = readTerminfo(environment.term.value_or(""));
-    const TerminfoEntry* known = entry ? &*entry : nullptr;
+    const poker::render::TerminalEnvironment environment = poker::readEnvironment();
+    const std::optional<poker::render::TerminfoEntry> entry =
+        poker::render::readTerminfo(environment.term.value_or(""));
+    const poker::render::TerminfoEntry* known = entry ? &*entry : nullptr;
     // Refused before anything is written to the terminal or its modes change.
-    if (const auto why = refusal(environment, known)) {
+    if (const auto why = poker::render::refusal(environment, known)) {
         std::fputs((*why + "\n").c_str(), stderr);
         return 2;
     }
-    const Capabilities capabilities = capabilitiesFor(environment, known);
+    const poker::render::Capabilities capabilities =
+        poker::render::capabilitiesFor(environment, known);
 
-    const ProgramExit exit = play(capabilities);
+    const poker::console::ProgramExit exit = poker::play(capabilities);
     if (!exit.message.empty()) {
         // The game's texts are code page 437; the terminal reads its own set.
         std::string line = capabilities.glyphs.plainText(exit.message);
@@ -114,7 +119,7 @@ int main(int argc, char** argv) {
         std::fputs(line.c_str(), stderr);
         std::fflush(stderr);
     }
-    if (exit.kind == ProgramExit::Kind::signalled && exit.signal > 0) {
+    if (exit.kind == poker::console::ProgramExit::Kind::signalled && exit.signal > 0) {
         signal(exit.signal, SIG_DFL);
         sigset_t only;
         sigemptyset(&only);

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+namespace poker {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,3 +37,5 @@ std::string manualHint(const fs::path& program) {
         return readWithManL(pages / "man6/poker.6.gz", pages / "it/man6/poker.6.gz");
     return "Vedi anche: man poker (in italiano: man -L it poker)\n";
 }
+
+}  // namespace poker

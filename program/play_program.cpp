@@ -6,13 +6,16 @@
 #include "game/state.h"
 #include "program/flow.h"
 
-ProgramExit playProgram(Backend& backend, const std::filesystem::path& rankingDirectory) {
+namespace poker {
+
+console::ProgramExit playProgram(console::Backend& backend,
+                                 const std::filesystem::path& rankingDirectory) {
     try {
-        Console console(backend);
+        console::Console console(backend);
         GameState state;
         state.rankingDirectory = rankingDirectory;
         return runProgram(state, console);
-    } catch (const ProgramExit& e) {
+    } catch (const console::ProgramExit& e) {
         return e;
     } catch (const std::exception& e) {
         return internalError(e.what());
@@ -20,3 +23,5 @@ ProgramExit playProgram(Backend& backend, const std::filesystem::path& rankingDi
         return internalError("eccezione sconosciuta");
     }
 }
+
+}  // namespace poker

@@ -7,6 +7,11 @@
 #include "console/backend.h"
 #include "console/program_exit.h"
 
+namespace poker {
+
 // Runs the program with its ranking files in `rankingDirectory` and returns
 // how it ended; every way out, an internal error included, comes back here.
-ProgramExit playProgram(Backend& backend, const std::filesystem::path& rankingDirectory);
+console::ProgramExit playProgram(console::Backend& backend,
+                                 const std::filesystem::path& rankingDirectory);
+
+}  // namespace poker

@@ -3,6 +3,8 @@
 
 #include "game/state.h"
 
+namespace poker {
+
 inline const std::string kNewEntryMarker = "\x04";  // the diamond
 
 // Empties every marker of `ranking`, then, for each player of `game` in turn,
@@ -14,3 +16,5 @@ void mergeTotals(RankingTable& ranking, const GameState& game);
 // Merges the game just played into the run's table; the next save puts the
 // same totals into whatever the file holds by then, once.
 void mergeIntoRanking(GameState& state);
+
+}  // namespace poker

@@ -14,6 +14,8 @@
 
 #include "rankings/merge.h"
 
+namespace poker {
+
 namespace {
 
 constexpr std::string_view kDiskFull = "Disco pieno";
@@ -61,7 +63,7 @@ constexpr ErrorMessage kErrorMessages[] = {
     {EMEDIUMTYPE, kBadMedium},
 };
 
-[[noreturn]] void fail(Console& console, int error) {
+[[noreturn]] void fail(console::Console& console, int error) {
     for (const ErrorMessage& entry : kErrorMessages)
         if (entry.error == error) console.fatalError(entry.message);
     console.fatalError(kDeviceError);
@@ -189,7 +191,7 @@ bool mayHoldRanking(mode_t mode) {
 // the kind that ends the program.
 class TableLock {
   public:
-    TableLock(Console& console, int fd, short type) : fd_(fd) {
+    TableLock(console::Console& console, int fd, short type) : fd_(fd) {
         double waited = 0;
         double step = 0.001;
         while (!set(type)) {
@@ -226,7 +228,7 @@ class TableLock {
 };
 
 // The table's bytes as they are now; where the file ends before them, zero bytes.
-std::string readTable(Console& console, int fd) {
+std::string readTable(console::Console& console, int fd) {
     std::string bytes(kTableBytes, '\0');
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -286,7 +288,8 @@ void putBackCutRecord(int fd, std::size_t done, const std::string& old, off_t ol
 // records. Should the system take only part of it, the rest is offered again
 // and the reason it is refused is what the players are told; `old`, the
 // table the file held, mends a record the refusal cut.
-void writeTable(Console& console, int fd, const std::string& bytes, const std::string& old) {
+void writeTable(console::Console& console, int fd, const std::string& bytes,
+                const std::string& old) {
     struct stat before {};
     if (::fstat(fd, &before) != 0) fail(console, errno);
     const FileSizeSignalIgnored quiet;
@@ -307,7 +310,7 @@ void writeTable(Console& console, int fd, const std::string& bytes, const std::s
 
 // The ranking waits for Enter next, maybe for ever: make sure what is on the
 // screen is also on the disk. Devices and some file systems cannot sync.
-void sync(Console& console, int fd) {
+void sync(console::Console& console, int fd) {
     int synced;
     do synced = ::fsync(fd);
     while (synced != 0 && errno == EINTR);
@@ -363,7 +366,7 @@ RankingTable tableOf(std::string_view records) {
     return ranking;
 }
 
-void loadRanking(GameState& state, Console& console) {
+void loadRanking(GameState& state, console::Console& console) {
     closeRanking(state);
     Place place;
     if (const int error = locate(state.rankingDirectory, state.rankingFileName, place); error != 0)
@@ -419,7 +422,8 @@ void loadRanking(GameState& state, Console& console) {
     }
 }
 
-void saveRanking(GameState& state, Console& console, const std::function<void()>& tableChanged) {
+void saveRanking(GameState& state, console::Console& console,
+                 const std::function<void()>& tableChanged) {
     const int fd = state.rankingFile.get();
     const TableLock lock(console, fd, F_WRLCK);
     const std::string onDisk = readTable(console, fd);
@@ -445,3 +449,5 @@ void saveRanking(GameState& state, Console& console, const std::function<void()>
 void closeRanking(GameState& state) {
     state.rankingFile.close();
 }
+
+}  // namespace poker

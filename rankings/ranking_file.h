@@ -13,6 +13,8 @@
 #include "console/console.h"
 #include "game/state.h"
 
+namespace poker {
+
 inline constexpr int kNameBytes = 10;
 inline constexpr int kScoreBytes = 3;
 inline constexpr int kRecordBytes = kNameBytes + kScoreBytes;
@@ -32,7 +34,7 @@ inline constexpr double kLockPatienceSeconds = 5;
 // not both sticky and writable by all, or the directory owner's), never to
 // create a file, and to a device only if the player or the owner of the
 // link's directory made it.
-void loadRanking(GameState& state, Console& console);
+void loadRanking(GameState& state, console::Console& console);
 
 // Writes ranks 1-10 as records 1-10 in place, in one write. If another run
 // saved since this one last read or wrote the file, its table is taken
@@ -42,7 +44,7 @@ void loadRanking(GameState& state, Console& console);
 // before the write, with the file still locked. A write cut short leaves the
 // bytes before the cut new and the rest as they were, a record the cut went
 // through included.
-void saveRanking(GameState& state, Console& console,
+void saveRanking(GameState& state, console::Console& console,
                  const std::function<void()>& tableChanged = {});
 
 // Closes the file without writing anything; harmless when it is not open.
@@ -51,3 +53,5 @@ void closeRanking(GameState& state);
 // The 130 bytes that hold a table, and the table that 130 bytes hold.
 std::string recordsOf(const RankingTable& ranking);
 RankingTable tableOf(std::string_view records);
+
+}  // namespace poker

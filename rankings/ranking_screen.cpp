@@ -5,6 +5,8 @@
 #include "game/glyphs.h"
 #include "rankings/ranking_file.h"
 
+namespace poker {
+
 namespace {
 
 // A line of the frame: the left glyph, 16 of the filler, the middle glyph,
@@ -21,7 +23,7 @@ std::string frameLine(char left, char filler, char middle, char right) {
 constexpr int kFrameColumn = 25;
 
 // Steps 1 to 6 of the screen: the title, the frame and the ten entries.
-void drawRanking(const GameState& state, Console& console) {
+void drawRanking(const GameState& state, console::Console& console) {
     console.setCursorVisible(false);
     console.setColor(10, 0);
     console.clearScreen();
@@ -59,7 +61,7 @@ void drawRanking(const GameState& state, Console& console) {
 
 }  // namespace
 
-void showRankingScreen(GameState& state, Console& console) {
+void showRankingScreen(GameState& state, console::Console& console) {
     // The table as this run knows it is drawn before the save, so that the
     // players see their ranking whatever the save meets: while another
     // program holds the file, the save's wait shows it.
@@ -76,3 +78,5 @@ void showRankingScreen(GameState& state, Console& console) {
     console.waitForEnter();
     console.clearScreen();
 }
+
+}  // namespace poker

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <ctime>
 
+namespace poker {
+
 // The script's side of each call; `Module.page` is the page object.
 EM_JS(void, pageWrite, (const char* bytes, int length),
       { Module.page.write(HEAPU8.slice(bytes, bytes + length)); });
@@ -41,11 +43,11 @@ double EmscriptenPage::nowMilliseconds() {
     return emscripten_get_now();  // performance.now(): monotonic
 }
 
-ClockTime EmscriptenPage::localTime() {
+console::ClockTime EmscriptenPage::localTime() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return ClockTime{local.tm_hour, local.tm_min, local.tm_sec};
+    return console::ClockTime{local.tm_hour, local.tm_min, local.tm_sec};
 }
 
 std::uint32_t EmscriptenPage::randomBits() {
@@ -67,3 +69,5 @@ void EmscriptenPage::stopSound() {
 void announceEnd(int status, const std::string& message) {
     pageEnded(status, message.c_str());
 }
+
+}  // namespace poker

@@ -4,13 +4,15 @@
 
 #include "console/terminal/browser_terminal.h"
 
-class EmscriptenPage : public BrowserPage {
+namespace poker {
+
+class EmscriptenPage : public terminal::BrowserPage {
   public:
     void write(std::string_view bytes) override;
     std::string takeTyped() override;
     void waitForTyping(std::optional<double> milliseconds) override;
     double nowMilliseconds() override;
-    ClockTime localTime() override;
+    console::ClockTime localTime() override;
     std::uint32_t randomBits() override;
     void startSound(const std::vector<std::int16_t>& samples, int rate) override;
     double soundSecondsLeft() override;
@@ -20,3 +22,5 @@ class EmscriptenPage : public BrowserPage {
 // Tells the page that the program is over: the status, and the message the
 // terminal would have printed after handing itself back (UTF-8, maybe empty).
 void announceEnd(int status, const std::string& message);
+
+}  // namespace poker

@@ -9,13 +9,13 @@
 
 int main(int argc, char** argv) {
     const char* rankingDirectory = argc > 1 ? argv[1] : ".";
-    EmscriptenPage page;
-    ProgramExit exit;
+    poker::EmscriptenPage page;
+    poker::console::ProgramExit exit;
     {
-        BrowserTerminal terminal(page);
-        exit = playProgram(terminal, rankingDirectory);
+        poker::terminal::BrowserTerminal terminal(page);
+        exit = poker::playProgram(terminal, rankingDirectory);
     }
     // The game's texts are code page 437; the page shows UTF-8.
-    announceEnd(exit.status, cp437::toUtf8(exit.message));
+    poker::announceEnd(exit.status, poker::model::cp437::toUtf8(exit.message));
     return exit.status;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace keys {
+namespace poker::keys {
 inline const std::string enter = "\r";
 inline const std::string tab = "\t";
 inline const std::string backspace = "\b";
@@ -32,4 +32,4 @@ inline bool isExtended(std::string_view key) {
 inline int scanCode(std::string_view key) {
     return static_cast<unsigned char>(key[1]);
 }
-}  // namespace keys
+}  // namespace poker::keys

@@ -5,6 +5,8 @@
 #include "console/keys/key_names.h"
 #include "console/model/cp437.h"
 
+namespace poker::keys {
+
 namespace {
 
 constexpr char kEsc = '\x1b';
@@ -170,9 +172,9 @@ std::size_t utf8Length(unsigned char lead) {
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(const Charset& charset) : utf8_(charset.utf8) {
+KeyDecoder::KeyDecoder(const model::Charset& charset) : utf8_(charset.utf8) {
     for (unsigned byte = 0x80; byte < 0x100; ++byte) {
-        const auto code = cp437::fromCodePoint(charset.characters[byte]);
+        const auto code = model::cp437::fromCodePoint(charset.characters[byte]);
         // As for UTF-8: only the upper half of the page.
         if (charset.characters[byte] != 0 && code && *code >= 0x80) upperHalf_[byte - 0x80] = *code;
     }
@@ -246,7 +248,7 @@ void KeyDecoder::takeUtf8Byte(unsigned char byte, std::vector<std::string>& out)
     utf8Length_ = 0;
     // Only the upper half of the page: a typed "♪" or "←" must not act as
     // Enter or Esc, whose codes those glyphs share.
-    const auto code = valid ? cp437::fromCodePoint(point) : std::nullopt;
+    const auto code = valid ? model::cp437::fromCodePoint(point) : std::nullopt;
     out.push_back(code && *code >= 0x80 ? std::string(1, static_cast<char>(*code)) : kUnknownKey);
 }
 
@@ -292,3 +294,5 @@ void KeyDecoder::finishSequence(std::vector<std::string>& out) {
     out.push_back(keyOf(pending_));
     pending_.clear();
 }
+
+}  // namespace poker::keys

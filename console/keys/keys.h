@@ -18,12 +18,14 @@
 
 #include "console/model/charset.h"
 
+namespace poker::keys {
+
 class KeyDecoder {
   public:
     // Characters typed as UTF-8.
     KeyDecoder() = default;
     // Characters typed in `charset`, which may be another set of one byte each.
-    explicit KeyDecoder(const Charset& charset);
+    explicit KeyDecoder(const model::Charset& charset);
 
     // How long an unfinished sequence may wait for the rest of its bytes.
     // Over a laggy link the bytes of one key can arrive a TCP retransmission
@@ -71,3 +73,5 @@ class KeyDecoder {
 // The key text of an escape sequence that names no key the game knows: read
 // whole, so none of its bytes reach the game as typed characters.
 inline const std::string kUnknownKey{'\0', '\0'};
+
+}  // namespace poker::keys

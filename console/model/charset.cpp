@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace poker::model {
+
 namespace {
 
 bool isUtf8(std::string_view name) {
@@ -49,3 +51,5 @@ Charset charsetNamed(std::string_view codeset) {
     iconv_close(convert);
     return set;
 }
+
+}  // namespace poker::model

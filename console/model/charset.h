@@ -7,6 +7,8 @@
 #include <array>
 #include <string_view>
 
+namespace poker::model {
+
 struct Charset {
     bool utf8 = true;
     // Without UTF-8: the character each byte stands for on its own, or 0 for
@@ -28,3 +30,5 @@ constexpr bool isControl(char32_t point) {
 // The set named `codeset`. A name the C library does not know leaves plain
 // ASCII, which every terminal reads alike.
 Charset charsetNamed(std::string_view codeset);
+
+}  // namespace poker::model

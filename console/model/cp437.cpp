@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-namespace cp437 {
+namespace poker::model::cp437 {
 namespace {
 
 // Sixteen codes to a row, 0x00 to 0xFF. Codes 1-31 and 127 are the pictures
@@ -109,4 +109,4 @@ void appendUtf8(std::string& out, char32_t point) {
     }
 }
 
-}  // namespace cp437
+}  // namespace poker::model::cp437

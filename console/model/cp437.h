@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace cp437 {
+namespace poker::model::cp437 {
 
 // The Unicode code point shown for `code`. Code 0 shows as a blank; no code
 // ever maps to a control character.
@@ -27,4 +27,4 @@ std::string toUtf8(std::string_view text);
 // Appends the UTF-8 encoding of `point` to `out`.
 void appendUtf8(std::string& out, char32_t point);
 
-}  // namespace cp437
+}  // namespace poker::model::cp437

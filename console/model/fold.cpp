@@ -1,5 +1,7 @@
 #include "console/model/fold.h"
 
+namespace poker::model {
+
 namespace {
 
 bool isBlank(std::uint8_t glyph) {
@@ -49,3 +51,5 @@ Screen fold(const Screen& screen, int row) {
     if (screen.cursorRow > row) --folded.cursorRow;
     return folded;
 }
+
+}  // namespace poker::model

@@ -16,6 +16,8 @@
 
 #include "console/model/screen.h"
 
+namespace poker::model {
+
 // The row of `screen` that a 24-row window leaves out.
 int foldedRow(const Screen& screen);
 
@@ -23,3 +25,5 @@ int foldedRow(const Screen& screen);
 // result are what the window's rows show, row 25 is blank. The cursor moves
 // with its row.
 Screen fold(const Screen& screen, int row);
+
+}  // namespace poker::model

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace poker::model {
+
 namespace {
 
 // The digits of |x| as "%.7g" gives them, without the zero before the point.
@@ -71,3 +73,5 @@ std::string formatUsing(std::string_view format, float x) {
     out += text;
     return out;
 }
+
+}  // namespace poker::model

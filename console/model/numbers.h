@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace poker::model {
+
 // Shortest decimal text (at most 7 significant digits), a leading blank for
 // zero and above, "-" below zero, no zero before the point: 12 -> " 12", 0.5 -> " .5".
 std::string numberText(float x);
@@ -24,3 +26,5 @@ std::string formatUsing(std::string_view format, float x);
 // Rounds halves to the even neighbour, as wherever a value becomes a row,
 // column, count or index.
 int roundHalfEven(float x);
+
+}  // namespace poker::model

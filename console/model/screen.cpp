@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace poker::model {
+
 void Screen::scrollUp(Attribute attribute) {
     std::copy(cells_.begin() + kColumns, cells_.end(), cells_.begin());
     std::fill(cells_.end() - kColumns, cells_.end(), Cell{' ', attribute});
@@ -14,3 +16,5 @@ std::string Screen::text(int row, int column, int length) const {
         out += static_cast<char>(at(row, c).glyph);
     return out;
 }
+
+}  // namespace poker::model

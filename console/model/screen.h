@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace poker::model {
+
 inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
 
@@ -58,3 +60,5 @@ class Screen {
     static int index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
     std::array<Cell, kRows * kColumns> cells_{};
 };
+
+}  // namespace poker::model

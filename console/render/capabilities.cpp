@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace poker::render {
+
 namespace {
 
 bool endsWith(std::string_view text, std::string_view end) {
@@ -55,9 +57,11 @@ std::optional<std::string> refusal(const TerminalEnvironment& environment,
 Capabilities capabilitiesFor(const TerminalEnvironment& environment, const TerminfoEntry* entry) {
     Capabilities capabilities;
     capabilities.colours = chooseColours(environment, entry);
-    capabilities.charset = charsetNamed(environment.codeset);
+    capabilities.charset = model::charsetNamed(environment.codeset);
     capabilities.glyphs = GlyphEncoding::forCharset(
         capabilities.charset, entry ? entry->lineDrawing : xtermLineDrawing());
     capabilities.moves = entry ? entry->moves : kXtermMoves;
     return capabilities;
 }
+
+}  // namespace poker::render

@@ -10,6 +10,8 @@
 #include "console/model/charset.h"
 #include "console/render/glyph_encoding.h"
 
+namespace poker::render {
+
 enum class ColourMode {
     sixteen,     // SGR 30-37, 90-97 and 40-47: every terminal, its own palette
     indexed256,  // SGR 38;5 and 48;5 with the fixed entries nearest the classic palette
@@ -54,7 +56,7 @@ struct Capabilities {
     explicit Capabilities(ColourMode colourMode) : colours(colourMode) {}
 
     ColourMode colours = ColourMode::sixteen;
-    Charset charset;  // what the terminal reads and what its keys send
+    model::Charset charset;  // what the terminal reads and what its keys send
     GlyphEncoding glyphs = GlyphEncoding::utf8();
     TerminalMoves moves;  // none unless the terminal is known to have them
 };
@@ -71,3 +73,5 @@ std::optional<std::string> refusal(const TerminalEnvironment& environment,
 // xterm-kitty, tmux-256color on a host without the extra terminfo entries)
 // is taken for xterm, which nearly every terminal emulates.
 Capabilities capabilitiesFor(const TerminalEnvironment& environment, const TerminfoEntry* entry);
+
+}  // namespace poker::render

@@ -5,6 +5,8 @@
 
 #include "console/model/cp437.h"
 
+namespace poker::render {
+
 namespace {
 
 // The glyphs of the page that the VT100 line-drawing set (or its later
@@ -124,7 +126,7 @@ GlyphEncoding GlyphEncoding::utf8() {
         GlyphEncoding encoding;
         for (int code = 0; code < 256; ++code) {
             encoding.setBytes(static_cast<std::uint8_t>(code),
-                              cp437::utf8(static_cast<std::uint8_t>(code)));
+                              model::cp437::utf8(static_cast<std::uint8_t>(code)));
             encoding.plain_[code] = kAscii[code];
         }
         return encoding;
@@ -132,7 +134,7 @@ GlyphEncoding GlyphEncoding::utf8() {
     return built;
 }
 
-GlyphEncoding GlyphEncoding::forCharset(const Charset& charset, const LineDrawing& lines) {
+GlyphEncoding GlyphEncoding::forCharset(const model::Charset& charset, const LineDrawing& lines) {
     if (charset.utf8) return utf8();
     GlyphEncoding encoding;
     encoding.utf8_ = false;
@@ -144,12 +146,12 @@ GlyphEncoding GlyphEncoding::forCharset(const Charset& charset, const LineDrawin
     for (std::size_t i = 0; usable && i + 1 < lines.pairs.size(); i += 2) {
         const auto vt100 = static_cast<unsigned char>(lines.pairs[i]);
         const auto shown = static_cast<unsigned char>(lines.pairs[i + 1]);
-        if (vt100 < 128 && !isControl(shown)) terminalByte[vt100] = static_cast<char>(shown);
+        if (vt100 < 128 && !model::isControl(shown)) terminalByte[vt100] = static_cast<char>(shown);
     }
 
     for (int code = 0; code < 256; ++code) {
         const auto glyph = static_cast<std::uint8_t>(code);
-        const unsigned char own = code == 0 ? ' ' : charset.byteFor(cp437::codePoint(glyph));
+        const unsigned char own = code == 0 ? ' ' : charset.byteFor(model::cp437::codePoint(glyph));
         // The stand-in must be a byte the set shows as itself.
         const char ascii = charset.characters[static_cast<unsigned char>(kAscii[code])] ==
                                    static_cast<char32_t>(kAscii[code])
@@ -179,8 +181,10 @@ GlyphEncoding GlyphEncoding::forCharset(const Charset& charset, const LineDrawin
 }
 
 std::string GlyphEncoding::plainText(std::string_view text) const {
-    if (utf8_) return cp437::toUtf8(text);
+    if (utf8_) return model::cp437::toUtf8(text);
     std::string out;
     for (char c : text) out += plain_[static_cast<unsigned char>(c)];
     return out;
 }
+
+}  // namespace poker::render

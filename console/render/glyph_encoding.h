@@ -14,6 +14,8 @@
 
 #include "console/model/charset.h"
 
+namespace poker::render {
+
 // A terminal's line-drawing set, as terminfo describes it.
 struct LineDrawing {
     // acsc: pairs of a VT100 line-drawing character and the byte the terminal
@@ -32,7 +34,7 @@ class GlyphEncoding {
     // Every glyph as UTF-8.
     static GlyphEncoding utf8();
     // For a terminal that reads `charset` (not UTF-8) and has `lines`.
-    static GlyphEncoding forCharset(const Charset& charset, const LineDrawing& lines);
+    static GlyphEncoding forCharset(const model::Charset& charset, const LineDrawing& lines);
 
     // The bytes of glyph `code`; sent between enterLineDrawing() and
     // leaveLineDrawing() when inLineDrawing(code).
@@ -61,3 +63,5 @@ class GlyphEncoding {
     std::string enter_, leave_, enable_;
     bool utf8_ = true;
 };
+
+}  // namespace poker::render

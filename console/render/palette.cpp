@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace poker::render {
+
 namespace {
 
 constexpr int kCubeLevels[6] = {0x00, 0x5F, 0x87, 0xAF, 0xD7, 0xFF};
@@ -44,3 +46,5 @@ Rgb rgbOf256(int index) {
 int nearestOf256(int colour) {
     return kNearest[colour & 15];
 }
+
+}  // namespace poker::render

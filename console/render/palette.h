@@ -5,6 +5,8 @@
 
 #include <array>
 
+namespace poker::render {
+
 struct Rgb {
     int red = 0, green = 0, blue = 0;
     friend constexpr bool operator==(Rgb, Rgb) = default;
@@ -39,3 +41,5 @@ int nearestOf256(int colour);
 // What entry `index` (16-255) of the 256-colour table shows: a 6x6x6 cube,
 // then a ramp of 24 greys.
 Rgb rgbOf256(int index);
+
+}  // namespace poker::render

@@ -9,7 +9,9 @@
 
 #include "console/render/palette.h"
 
-struct TerminalWords {
+namespace poker::render {
+
+struct SgrCodes {
     std::array<std::string, 16> foreground;  // SGR parameters of each colour
     std::array<std::string, 8> background;
     std::bitset<256> blanks;  // the glyphs the terminal receives as one space
@@ -42,7 +44,7 @@ void appendNumber(std::string& out, int n) {
 // Column kColumns + 1 stands for "just wrote the last column": terminals
 // differ in where the cursor is then, so only moves that do not depend on
 // it are used from there.
-constexpr int kPastEnd = kColumns + 1;
+constexpr int kPastEnd = model::kColumns + 1;
 
 constexpr const char* kHideCursor = "\x1b[?25l";
 constexpr const char* kShowCursor = "\x1b[?25h";
@@ -55,10 +57,10 @@ constexpr const char* kClearWindow = "\x1b[0m\x1b[2J";
 // cursor is never seen running over its cells.
 constexpr std::size_t kDrawnUnderVisibleCursor = 64;
 
-int shownColumn(const Screen& screen) {
-    return std::clamp(screen.cursorColumn, 1, kColumns);
+int shownColumn(const model::Screen& screen) {
+    return std::clamp(screen.cursorColumn, 1, model::kColumns);
 }
-int shownRow(const Screen& screen, int rows) {
+int shownRow(const model::Screen& screen, int rows) {
     return std::clamp(screen.cursorRow, 1, rows);
 }
 
@@ -134,14 +136,14 @@ enum class Pen : std::uint8_t {
 // each be tried on a copy and the shortest kept.
 class Painter {
   public:
-    Painter(const Capabilities& terminal, const TerminalWords& words, int rows, int windowRows,
-            int windowColumns, const Screen& shown, bool known, std::optional<Position> cursor,
-            Attribute pen)
-        : words_(&words),
+    Painter(const Capabilities& terminal, const SgrCodes& codes, int rows, int windowRows,
+            int windowColumns, const model::Screen& shown, bool known,
+            std::optional<Position> cursor, model::Attribute pen)
+        : codes_(&codes),
           terminal_(&terminal),
           rows_(rows),
-          lineWide_(windowColumns == kColumns),
-          windowIsScreen_(windowRows == rows && windowColumns == kColumns),
+          lineWide_(windowColumns == model::kColumns),
+          windowIsScreen_(windowRows == rows && windowColumns == model::kColumns),
           shown_(shown) {
         known_.fill(known);
         if (known) {
@@ -156,18 +158,18 @@ class Painter {
 
     std::string out;
 
-    const Screen& shown() const { return shown_; }
+    const model::Screen& shown() const { return shown_; }
     std::optional<Position> cursor() const { return cursor_; }
-    Attribute pen() const { return pen_; }
+    model::Attribute pen() const { return pen_; }
     bool penSet() const { return penState_ == Pen::set; }
 
     int rows() const { return rows_; }
     bool windowIsScreen() const { return windowIsScreen_; }
 
     // What the terminal receives for the glyph is one space.
-    bool isBlank(std::uint8_t glyph) const { return words_->blanks[glyph]; }
+    bool isBlank(std::uint8_t glyph) const { return codes_->blanks[glyph]; }
 
-    bool needs(const Screen& next, int row, int column) const {
+    bool needs(const model::Screen& next, int row, int column) const {
         return !known_[index(row, column)] ||
                !looksLike(shown_.at(row, column), next.at(row, column), exactAt(next, row, column));
     }
@@ -194,19 +196,19 @@ class Painter {
     }
 
     // Erases from (row, column) to the end of the display in `background`.
-    void eraseBelow(int row, int column, int background, Attribute hint) {
+    void eraseBelow(int row, int column, int background, model::Attribute hint) {
         moveTo(row, column);
-        setPen(Attribute::make(0, background, false), false, hint);
+        setPen(model::Attribute::make(0, background, false), false, hint);
         out += "\x1b[J";
         for (int r = row; r <= rows_; ++r)
-            for (int c = r == row ? column : 1; c <= kColumns; ++c) erased(r, c);
+            for (int c = r == row ? column : 1; c <= model::kColumns; ++c) erased(r, c);
     }
 
-    void paintRow(const Screen& next, int row);
+    void paintRow(const model::Screen& next, int row);
 
   private:
-    static int index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
-    bool exactAt(const Screen& next, int row, int column) const {
+    static int index(int row, int column) { return (row - 1) * model::kColumns + (column - 1); }
+    bool exactAt(const model::Screen& next, int row, int column) const {
         return next.cursorVisible && shownRow(next, rows_) == row && shownColumn(next) == column;
     }
 
@@ -215,10 +217,10 @@ class Painter {
     // its blinking (which some terminals, the Linux console among them, show
     // as a bright background); `exact` is for the cell under a visible
     // cursor, which terminals draw in the cell's own colours.
-    static bool sameBlank(Attribute a, Attribute b) {
+    static bool sameBlank(model::Attribute a, model::Attribute b) {
         return a.background() == b.background() && a.blink() == b.blink();
     }
-    bool looksLike(const Cell& shown, const Cell& wanted, bool exact) const {
+    bool looksLike(const model::Cell& shown, const model::Cell& wanted, bool exact) const {
         if (!exact && isBlank(wanted.glyph))
             return isBlank(shown.glyph) && sameBlank(shown.attribute, wanted.attribute);
         const bool sameGlyph =
@@ -231,7 +233,7 @@ class Painter {
     }
 
     // Whether writing `wanted` with the pen as it is looks right.
-    bool penServes(const Cell& wanted, bool exact) const {
+    bool penServes(const model::Cell& wanted, bool exact) const {
         if (penState_ != Pen::set) return false;
         if (exact || !isBlank(wanted.glyph)) return pen_ == wanted.attribute;
         return sameBlank(pen_, wanted.attribute);
@@ -240,16 +242,17 @@ class Painter {
     // Sets the pen for `wanted`: all of it when `whole`, else all but the
     // foreground. If the foreground goes out anyway, it is that of `hint`,
     // the next cell that will need one.
-    void setPen(Attribute wanted, bool whole, Attribute hint) {
+    void setPen(model::Attribute wanted, bool whole, model::Attribute hint) {
         if (penState_ == Pen::set) {
-            const Attribute kept =
+            const model::Attribute kept =
                 whole ? wanted
-                      : Attribute::make(pen_.foreground(), wanted.background(), wanted.blink());
+                      : model::Attribute::make(pen_.foreground(), wanted.background(),
+                                               wanted.blink());
             if (kept == pen_) return;
         }
-        const Attribute target =
+        const model::Attribute target =
             whole ? wanted
-                  : Attribute::make(hint.foreground(), wanted.background(), wanted.blink());
+                  : model::Attribute::make(hint.foreground(), wanted.background(), wanted.blink());
         std::string parameters;
         const auto add = [&parameters](const std::string& p) {
             if (!parameters.empty()) parameters += ';';
@@ -270,37 +273,37 @@ class Painter {
         penState_ = Pen::set;
     }
 
-    const std::string& foregroundCode(int colour) const { return words_->foreground[colour]; }
-    const std::string& backgroundCode(int colour) const { return words_->background[colour]; }
+    const std::string& foregroundCode(int colour) const { return codes_->foreground[colour]; }
+    const std::string& backgroundCode(int colour) const { return codes_->background[colour]; }
 
     // Writes `wanted` at the cursor, which is on the screen.
-    void put(const Cell& wanted, bool exact, Attribute hint) {
+    void put(const model::Cell& wanted, bool exact, model::Attribute hint) {
         setPen(wanted.attribute, exact || !isBlank(wanted.glyph), hint);
         setLineDrawing(terminal_->glyphs.inLineDrawing(wanted.glyph));
         out += terminal_->glyphs.bytes(wanted.glyph);
-        written(Cell{wanted.glyph, pen_});
+        written(model::Cell{wanted.glyph, pen_});
     }
     // The glyph just written, `count` times more.
     void repeat(int count) {
-        const Cell last = shown_.at(cursor_->row, cursor_->column - 1);
+        const model::Cell last = shown_.at(cursor_->row, cursor_->column - 1);
         appendCounted(out, count, 'b');
         for (int k = 0; k < count; ++k) written(last);
     }
-    void written(const Cell& cell) {
+    void written(const model::Cell& cell) {
         shown_.at(cursor_->row, cursor_->column) = cell;
         known_[index(cursor_->row, cursor_->column)] = true;
-        cursor_->column = cursor_->column == kColumns ? kPastEnd : cursor_->column + 1;
+        cursor_->column = cursor_->column == model::kColumns ? kPastEnd : cursor_->column + 1;
     }
     // What erasing leaves in a cell with a background-erasing terminal.
     void erased(int row, int column) {
         shown_.at(row, column) =
-            Cell{' ', Attribute::make(pen_.foreground(), pen_.background(), false)};
+            model::Cell{' ', model::Attribute::make(pen_.foreground(), pen_.background(), false)};
         known_[index(row, column)] = true;
     }
 
     // Brings the cursor to (row, column): by a move, or across a short
     // stretch of cells that the pen writes as they already look.
-    void reach(const Screen& next, int row, int column) {
+    void reach(const model::Screen& next, int row, int column) {
         if (cursor_ && cursor_->row == row && cursor_->column < column && penSet()) {
             const GlyphEncoding& glyphs = terminal_->glyphs;
             std::size_t bytes = 0;
@@ -326,53 +329,54 @@ class Painter {
         moveTo(row, column);
     }
 
-    const TerminalWords* words_;
+    const SgrCodes* codes_;
     const Capabilities* terminal_;
     int rows_;
     bool lineWide_;        // erasing to the end of a line stays on the screen
     bool windowIsScreen_;  // and so does erasing the rest of the display
-    Screen shown_;
-    std::array<bool, kRows * kColumns> known_{};
+    model::Screen shown_;
+    std::array<bool, model::kRows * model::kColumns> known_{};
     Pen penState_ = Pen::unknown;
-    Attribute pen_;
+    model::Attribute pen_;
     std::optional<Position> cursor_;
     std::optional<bool> lineDrawing_;
 };
 
-void Painter::paintRow(const Screen& next, int row) {
+void Painter::paintRow(const model::Screen& next, int row) {
     const TerminalMoves& moves = terminal_->moves;
     int column = 1;
     for (;;) {
-        while (column <= kColumns && !needs(next, row, column)) ++column;
-        if (column > kColumns) return;
+        while (column <= model::kColumns && !needs(next, row, column)) ++column;
+        if (column > model::kColumns) return;
 
         // The run of cells from here that are written alike: one glyph in one
         // pen, or blanks of one background and blinking.
-        const Cell first = next.at(row, column);
+        const model::Cell first = next.at(row, column);
         const bool exactFirst = exactAt(next, row, column);
         const bool blanks = isBlank(first.glyph) && !exactFirst;
         int end = column;
-        while (end < kColumns) {
-            const Cell& cell = next.at(row, end + 1);
+        while (end < model::kColumns) {
+            const model::Cell& cell = next.at(row, end + 1);
             const bool alike = blanks ? isBlank(cell.glyph) && !exactAt(next, row, end + 1) &&
                                             sameBlank(cell.attribute, first.attribute)
                                       : cell == first;
             if (!alike) break;
             ++end;
         }
-        const bool toEdge = end == kColumns;
+        const bool toEdge = end == model::kColumns;
         while (!needs(next, row, end)) --end;
         const int count = end - column + 1;
         int later = end + 1;
-        while (later <= kColumns && !needs(next, row, later)) ++later;
+        while (later <= model::kColumns && !needs(next, row, later)) ++later;
 
         // What a blank run's pen may as well take on: the foreground of the
         // next cell to be written, when it has the run's background and
         // blinking.
-        Attribute hint = first.attribute;
+        model::Attribute hint = first.attribute;
         if (blanks) {
             hint = penSet() ? pen_ : first.attribute;
-            if (later <= kColumns && sameBlank(next.at(row, later).attribute, first.attribute))
+            if (later <= model::kColumns &&
+                sameBlank(next.at(row, later).attribute, first.attribute))
                 hint = next.at(row, later).attribute;
         }
 
@@ -389,8 +393,8 @@ void Painter::paintRow(const Screen& next, int row) {
         if (blanks && !first.attribute.blink() && moves.backgroundErase) {
             // Erasing leaves the cursor where it is, short of the next cell.
             std::size_t onward = 0;
-            if (later <= kColumns) {
-                const Position after{row, end == kColumns ? kPastEnd : end + 1};
+            if (later <= model::kColumns) {
+                const Position after{row, end == model::kColumns ? kPastEnd : end + 1};
                 const std::size_t fromHere = bestMove(Position{row, column}, row, later).size();
                 const std::size_t fromAfter = bestMove(after, row, later).size();
                 onward = fromHere > fromAfter ? fromHere - fromAfter : 0;
@@ -419,7 +423,7 @@ void Painter::paintRow(const Screen& next, int row) {
             case Way::eraseLine:
                 setPen(first.attribute, false, hint);
                 out += "\x1b[K";
-                for (int c = column; c <= kColumns; ++c) erased(row, c);
+                for (int c = column; c <= model::kColumns; ++c) erased(row, c);
                 break;
         }
         column = end + 1;
@@ -428,11 +432,11 @@ void Painter::paintRow(const Screen& next, int row) {
 
 // The two backgrounds most blanks that do not blink have from (row, column)
 // on: what erasing the rest of the display might best leave behind.
-std::vector<int> commonBackgrounds(const Painter& painter, const Screen& next, int row,
+std::vector<int> commonBackgrounds(const Painter& painter, const model::Screen& next, int row,
                                    int column) {
     int counts[8] = {};
     for (int r = row; r <= painter.rows(); ++r)
-        for (int c = r == row ? column : 1; c <= kColumns; ++c)
+        for (int c = r == row ? column : 1; c <= model::kColumns; ++c)
             if (painter.isBlank(next.at(r, c).glyph) && !next.at(r, c).attribute.blink())
                 ++counts[next.at(r, c).attribute.background()];
     std::vector<int> order;
@@ -448,8 +452,8 @@ std::vector<int> commonBackgrounds(const Painter& painter, const Screen& next, i
 
 WindowFit windowFit(int rows, int columns) {
     if (rows <= 0 || columns <= 0) return WindowFit::whole;
-    if (columns < kColumns || rows < kRows - 1) return WindowFit::tooSmall;
-    return rows < kRows ? WindowFit::folded : WindowFit::whole;
+    if (columns < model::kColumns || rows < model::kRows - 1) return WindowFit::tooSmall;
+    return rows < model::kRows ? WindowFit::folded : WindowFit::whole;
 }
 
 namespace {
@@ -483,34 +487,34 @@ std::string colourCode(ColourMode mode, bool foreground, int colour) {
 }  // namespace
 
 Renderer::Renderer(Capabilities terminal) : terminal_(std::move(terminal)) {
-    auto words = std::make_shared<TerminalWords>();
-    for (int c = 0; c < 16; ++c) words->foreground[c] = colourCode(terminal_.colours, true, c);
-    for (int c = 0; c < 8; ++c) words->background[c] = colourCode(terminal_.colours, false, c);
+    auto codes = std::make_shared<SgrCodes>();
+    for (int c = 0; c < 16; ++c) codes->foreground[c] = colourCode(terminal_.colours, true, c);
+    for (int c = 0; c < 8; ++c) codes->background[c] = colourCode(terminal_.colours, false, c);
     for (int g = 0; g < 256; ++g) {
         const auto glyph = static_cast<std::uint8_t>(g);
-        words->blanks[g] =
+        codes->blanks[g] =
             !terminal_.glyphs.inLineDrawing(glyph) && terminal_.glyphs.bytes(glyph) == " ";
     }
-    words_ = std::move(words);
+    codes_ = std::move(codes);
 }
 
 void Renderer::setWindow(int rows, int columns) {
     windowRows_ = rows;
     windowColumns_ = columns;
-    rows_ = windowFit(rows, columns) == WindowFit::folded ? kRows - 1 : kRows;
+    rows_ = windowFit(rows, columns) == WindowFit::folded ? model::kRows - 1 : model::kRows;
     known_ = false;
 }
 
-std::string Renderer::frame(const Screen& next) {
+std::string Renderer::frame(const model::Screen& next) {
     const std::optional<Position> cursor =
         known_ ? std::optional<Position>(Position{shown_.cursorRow, shown_.cursorColumn})
                : std::nullopt;
-    const Painter start(terminal_, *words_, rows_, windowRows_, windowColumns_, shown_, known_,
+    const Painter start(terminal_, *codes_, rows_, windowRows_, windowColumns_, shown_, known_,
                         cursor, pen_);
 
     std::optional<Position> firstChange;
     for (int r = 1; r <= rows_ && !firstChange; ++r)
-        for (int c = 1; c <= kColumns && !firstChange; ++c)
+        for (int c = 1; c <= model::kColumns && !firstChange; ++c)
             if (start.needs(next, r, c)) firstChange = Position{r, c};
 
     // Cell by cell, row by row; and, where the terminal erases in the current
@@ -608,3 +612,5 @@ std::string renderTooSmall(int rows, int columns) {
     }
     return out;
 }
+
+}  // namespace poker::render

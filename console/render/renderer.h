@@ -17,9 +17,11 @@
 #include "console/model/screen.h"
 #include "console/render/capabilities.h"
 
+namespace poker::render {
+
 // What the renderer says to the terminal, worked out once from its
 // capabilities: the colours' parameters, which glyphs go out as a blank.
-struct TerminalWords;
+struct SgrCodes;
 
 // Draws frame after frame on one terminal, each from what the last one left
 // there. The terminal is in the modes the terminal code sets: no wrap at the
@@ -37,7 +39,7 @@ class Renderer {
     // A blank cell shows nothing of its foreground colour, so no bytes are
     // spent on that; the cell under a visible cursor, which terminals draw
     // in the cell's own colours, is the exception.
-    std::string frame(const Screen& next);
+    std::string frame(const model::Screen& next);
 
     // The next frame assumes nothing of the terminal (its cells, pen, cursor):
     // at the start, on the way back from a suspension, or whenever something
@@ -54,16 +56,16 @@ class Renderer {
 
   private:
     Capabilities terminal_;
-    std::shared_ptr<const TerminalWords> words_;  // shared by copies
+    std::shared_ptr<const SgrCodes> codes_;  // shared by copies
     int windowRows_ = 0, windowColumns_ = 0;
-    int rows_ = kRows;  // the screen's rows that the window shows
+    int rows_ = model::kRows;  // the screen's rows that the window shows
     bool known_ = false;
     // What the terminal shows, when known_: the cells as written (a blank
     // may carry another foreground than the game gave it), the cursor where
     // the writes left it (column 81 just after writing the last column) and
     // whether it is shown, and the pen.
-    Screen shown_;
-    Attribute pen_;
+    model::Screen shown_;
+    model::Attribute pen_;
 };
 
 // The whole window of `rows` x `columns` cleared, with the request to make it
@@ -75,3 +77,5 @@ std::string renderTooSmall(int rows, int columns);
 // terminal does not know it, and then we draw as if it fits.
 enum class WindowFit { whole, folded, tooSmall };
 WindowFit windowFit(int rows, int columns);
+
+}  // namespace poker::render

@@ -3,6 +3,8 @@
 #include <curses.h>
 #include <term.h>
 
+namespace poker::render {
+
 namespace {
 
 // The string capability `name`, without the delays for slow hardware
@@ -50,3 +52,5 @@ std::optional<TerminfoEntry> readTerminfo(const std::string& term) {
     del_curterm(cur_term);
     return entry;
 }
+
+}  // namespace poker::render

@@ -9,5 +9,9 @@
 
 #include "console/render/capabilities.h"
 
+namespace poker::render {
+
 // The entry for `term`, or nothing when the database does not know it.
 std::optional<TerminfoEntry> readTerminfo(const std::string& term);
+
+}  // namespace poker::render

@@ -1,3 +1,7 @@
 #include "console/sound/audio.h"
 
+namespace poker::sound {
+
 AudioSink::~AudioSink() = default;
+
+}  // namespace poker::sound

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace poker::sound {
+
 class AudioSink {
   public:
     virtual ~AudioSink();
@@ -25,3 +27,5 @@ class SilentAudio : public AudioSink {
     double secondsLeft() override { return 0; }
     void stop() override {}
 };
+
+}  // namespace poker::sound

@@ -6,4 +6,8 @@
 
 #include "console/sound/audio.h"
 
+namespace poker::sound {
+
 std::unique_ptr<AudioSink> makeDeviceAudio();
+
+}  // namespace poker::sound

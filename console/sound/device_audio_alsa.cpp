@@ -28,6 +28,8 @@
 #include "console/sound/device_audio.h"
 #include "console/sound/tune_samples.h"
 
+namespace poker::sound {
+
 namespace {
 
 // About as much sound as the device holds ahead of what it plays: plenty to
@@ -267,3 +269,5 @@ class AlsaAudio : public AudioSink {
 std::unique_ptr<AudioSink> makeDeviceAudio() {
     return std::make_unique<AlsaAudio>();
 }
+
+}  // namespace poker::sound

@@ -2,6 +2,10 @@
 
 #include "console/sound/device_audio.h"
 
+namespace poker::sound {
+
 std::unique_ptr<AudioSink> makeDeviceAudio() {
     return std::make_unique<SilentAudio>();
 }
+
+}  // namespace poker::sound

@@ -2,7 +2,11 @@
 // One note or rest of a tune, as the notation reader gives it and as the
 // console hands it to whatever sounds it.
 
+namespace poker::sound {
+
 struct Note {
     double hertz = 0;  // 0 for a rest
     double seconds = 0;
 };
+
+}  // namespace poker::sound

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string>
 
+namespace poker::sound {
+
 namespace {
 
 // The twelve semitones of octave 6, from C.
@@ -81,3 +83,5 @@ std::vector<Note> parseTune(std::string_view text) {
     }
     return notes;
 }
+
+}  // namespace poker::sound

@@ -7,4 +7,8 @@
 
 #include "console/sound/note.h"
 
+namespace poker::sound {
+
 std::vector<Note> parseTune(std::string_view text);
+
+}  // namespace poker::sound

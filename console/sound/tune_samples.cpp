@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace poker::sound {
+
 namespace {
 
 // Rounds half away from zero as std::llround does, without the maths library
@@ -56,3 +58,5 @@ std::vector<std::int16_t> squareWave(const std::vector<NoteSpan>& spans, int rat
     }
     return samples;
 }
+
+}  // namespace poker::sound

@@ -8,6 +8,8 @@
 
 #include "console/sound/note.h"
 
+namespace poker::sound {
+
 constexpr int kSampleRate = 48000;
 // Peak of the wave: well below full scale, since a square wave is loud for its peak.
 constexpr std::int16_t kToneAmplitude = 5000;
@@ -31,3 +33,5 @@ std::vector<NoteSpan> noteSpans(const std::vector<Note>& notes, int rate = kSamp
 // Mono 16-bit samples of the whole tune: one entry per sample up to the last
 // span's end.
 std::vector<std::int16_t> squareWave(const std::vector<NoteSpan>& spans, int rate = kSampleRate);
+
+}  // namespace poker::sound

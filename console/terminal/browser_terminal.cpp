@@ -5,18 +5,20 @@
 
 #include "console/sound/tune_samples.h"
 
+namespace poker::terminal {
+
 namespace {
 
 // The page's emulator reads UTF-8 and takes 24-bit colour, so every glyph
 // is drawn as designed and the classic palette shown exactly, whatever the
 // emulator's own sixteen colours are. It erases and repeats as xterm does,
 // in a window of exactly the screen's size.
-Capabilities emulatorCapabilities() {
-    Capabilities emulator{ColourMode::trueColour};
-    emulator.moves = kXtermMoves;
+render::Capabilities emulatorCapabilities() {
+    render::Capabilities emulator{render::ColourMode::trueColour};
+    emulator.moves = render::kXtermMoves;
     return emulator;
 }
-const Capabilities kEmulator = emulatorCapabilities();
+const render::Capabilities kEmulator = emulatorCapabilities();
 
 // Writing the last cell of row 25 must never scroll the screen; the cursor
 // shows only when a frame asks for it.
@@ -32,7 +34,7 @@ constexpr char kSuspend = '\x1a';
 constexpr char kQuit = '\x1c';
 
 // The PC speaker's beep: 800 Hz for about a quarter of a second.
-constexpr Note kBeep{800, 0.25};
+constexpr sound::Note kBeep{800, 0.25};
 
 }  // namespace
 
@@ -40,9 +42,9 @@ BrowserPage::~BrowserPage() = default;
 
 BrowserTerminal::BrowserTerminal(BrowserPage& page)
     : page_(page), decoder_(kEmulator.charset), renderer_(kEmulator) {
-    renderer_.setWindow(kRows, kColumns);
+    renderer_.setWindow(model::kRows, model::kColumns);
     std::string frame(kTakeOver);
-    frame += renderer_.frame(Screen{});
+    frame += renderer_.frame(model::Screen{});
     page_.write(frame);
 }
 
@@ -54,16 +56,16 @@ void BrowserTerminal::beep() {
     startTune({kBeep});
 }
 
-void BrowserTerminal::startTune(const std::vector<Note>& notes) {
-    page_.startSound(squareWave(noteSpans(notes)), kSampleRate);
+void BrowserTerminal::startTune(const std::vector<sound::Note>& notes) {
+    page_.startSound(sound::squareWave(sound::noteSpans(notes)), sound::kSampleRate);
 }
 
-void BrowserTerminal::present(const Screen& screen) {
+void BrowserTerminal::present(const model::Screen& screen) {
     if (std::string frame = renderer_.frame(screen); !frame.empty()) page_.write(frame);
 }
 
-Input BrowserTerminal::waitInput(std::optional<double> timeoutSeconds) {
-    Input result;
+console::Input BrowserTerminal::waitInput(std::optional<double> timeoutSeconds) {
+    console::Input result;
     std::optional<double> deadline;
     if (timeoutSeconds) deadline = page_.nowMilliseconds() + std::max(0.0, *timeoutSeconds) * 1000;
     for (;;) {
@@ -84,7 +86,7 @@ Input BrowserTerminal::waitInput(std::optional<double> timeoutSeconds) {
     }
 }
 
-void BrowserTerminal::takeTyped(Input& result) {
+void BrowserTerminal::takeTyped(console::Input& result) {
     std::string typed = page_.takeTyped();
     if (typed.empty()) return;
     std::string keyBytes;
@@ -101,3 +103,5 @@ void BrowserTerminal::takeTyped(Input& result) {
 std::int64_t BrowserTerminal::nowMs() {
     return static_cast<std::int64_t>(std::floor(page_.nowMilliseconds()));
 }
+
+}  // namespace poker::terminal

@@ -22,6 +22,8 @@
 #include "console/model/screen.h"
 #include "console/render/renderer.h"
 
+namespace poker::terminal {
+
 // What the page gives the backend: in the WebAssembly build its script, in
 // the tests a stand-in.
 class BrowserPage {
@@ -37,7 +39,7 @@ class BrowserPage {
     virtual void waitForTyping(std::optional<double> milliseconds) = 0;
     // The browser's clock that only goes forward.
     virtual double nowMilliseconds() = 0;
-    virtual ClockTime localTime() = 0;
+    virtual console::ClockTime localTime() = 0;
     // 32 bits from the browser's own randomness (crypto.getRandomValues).
     virtual std::uint32_t randomBits() = 0;
     // Starts sounding mono 16-bit samples at `rate` per second and returns at
@@ -49,7 +51,7 @@ class BrowserPage {
     virtual void stopSound() = 0;
 };
 
-class BrowserTerminal : public Backend {
+class BrowserTerminal : public console::Backend {
   public:
     // Takes the emulator over: no wrapping at the last column, the cursor
     // hidden, the screen black until the first frame.
@@ -60,13 +62,13 @@ class BrowserTerminal : public Backend {
     BrowserTerminal(const BrowserTerminal&) = delete;
     BrowserTerminal& operator=(const BrowserTerminal&) = delete;
 
-    void present(const Screen& screen) override;
-    Input waitInput(std::optional<double> timeoutSeconds) override;
+    void present(const model::Screen& screen) override;
+    console::Input waitInput(std::optional<double> timeoutSeconds) override;
     double monotonicSeconds() override { return page_.nowMilliseconds() / 1000; }
-    ClockTime localTime() override { return page_.localTime(); }
+    console::ClockTime localTime() override { return page_.localTime(); }
     // The PC's beep, made like the tune: a short square wave.
     void beep() override;
-    void startTune(const std::vector<Note>& notes) override;
+    void startTune(const std::vector<sound::Note>& notes) override;
     double tuneSecondsLeft() override { return page_.soundSecondsLeft(); }
     void stopTune() override { page_.stopSound(); }
     double unforeseeableSeed() override { return page_.randomBits(); }
@@ -74,11 +76,13 @@ class BrowserTerminal : public Backend {
     float random() override { return chance_.next(); }
 
   private:
-    void takeTyped(Input& result);
+    void takeTyped(console::Input& result);
     std::int64_t nowMs();
 
     BrowserPage& page_;
-    KeyDecoder decoder_;
-    Chance chance_;
-    Renderer renderer_;  // knows what the emulator shows
+    keys::KeyDecoder decoder_;
+    console::Chance chance_;
+    render::Renderer renderer_;  // knows what the emulator shows
 };
+
+}  // namespace poker::terminal

@@ -18,6 +18,8 @@
 #include "console/model/fold.h"
 #include "console/sound/tune_samples.h"
 
+namespace poker::terminal {
+
 namespace {
 
 // Every change this program makes to the terminal by escape sequence, with
@@ -164,7 +166,8 @@ WindowSize readWindowSize(int fd) {
 
 }  // namespace
 
-PosixTerminal::PosixTerminal(int inputFd, int outputFd, AudioSink& audio, TerminalOptions options)
+PosixTerminal::PosixTerminal(int inputFd, int outputFd, sound::AudioSink& audio,
+                             TerminalOptions options)
     : in_(inputFd),
       out_(outputFd),
       audio_(audio),
@@ -262,15 +265,16 @@ void PosixTerminal::send(std::string bytes) {
     writeAll(bytes);
 }
 
-Screen PosixTerminal::view() const {
-    return fit_ == WindowFit::folded ? fold(shown_, foldedRow(shown_)) : shown_;
+model::Screen PosixTerminal::view() const {
+    return fit_ == render::WindowFit::folded ? model::fold(shown_, model::foldedRow(shown_))
+                                             : shown_;
 }
 
 void PosixTerminal::showPresented() {
     if (!active_) return;
     if (repaintDue_) {
         repaint();
-    } else if (presented_ && fit_ != WindowFit::tooSmall) {
+    } else if (presented_ && fit_ != render::WindowFit::tooSmall) {
         if (std::string frame = renderer_.frame(view()); !frame.empty()) send(std::move(frame));
     }
     presented_ = false;
@@ -281,32 +285,32 @@ void PosixTerminal::repaint() {
     renderer_.setWindow(size.rows, size.columns);
     repaintDue_ = false;
     presented_ = false;
-    fit_ = windowFit(size.rows, size.columns);
+    fit_ = render::windowFit(size.rows, size.columns);
     // A terminal that takes xterm's window commands grows by itself; the
     // others ignore the request, and the player plays in 24 rows or sees
     // what to do. All of it goes out in one write.
     std::string bytes;
-    if (fit_ != WindowFit::whole && !resizeAsked_) {
+    if (fit_ != render::WindowFit::whole && !resizeAsked_) {
         resizeAsked_ = true;
         bytes = "\x1b[8;";
-        bytes += std::to_string(std::max(size.rows, kRows));
+        bytes += std::to_string(std::max(size.rows, model::kRows));
         bytes += ';';
-        bytes += std::to_string(std::max(size.columns, kColumns));
+        bytes += std::to_string(std::max(size.columns, model::kColumns));
         bytes += 't';
     }
-    bytes += fit_ == WindowFit::tooSmall ? renderTooSmall(size.rows, size.columns)
-                                         : renderer_.frame(view());
+    bytes += fit_ == render::WindowFit::tooSmall ? render::renderTooSmall(size.rows, size.columns)
+                                                 : renderer_.frame(view());
     send(std::move(bytes));
 }
 
-void PosixTerminal::present(const Screen& screen) {
+void PosixTerminal::present(const model::Screen& screen) {
     shown_ = screen;
     presented_ = true;
 }
 
-Input PosixTerminal::waitInput(std::optional<double> timeoutSeconds) {
+console::Input PosixTerminal::waitInput(std::optional<double> timeoutSeconds) {
     showPresented();
-    Input result;
+    console::Input result;
     std::optional<double> deadline;
     if (timeoutSeconds) deadline = monotonicSeconds() + std::max(0.0, *timeoutSeconds);
     for (;;) {
@@ -337,7 +341,7 @@ Input PosixTerminal::waitInput(std::optional<double> timeoutSeconds) {
     }
 }
 
-void PosixTerminal::handleSignals(Input& result) {
+void PosixTerminal::handleSignals(console::Input& result) {
     unsigned char signals[64];
     bool redraw = false;
     for (;;) {
@@ -376,7 +380,7 @@ void PosixTerminal::suspend() {
     enterModes();
 }
 
-void PosixTerminal::readKeys(Input& result) {
+void PosixTerminal::readKeys(console::Input& result) {
     char bytes[4096];
     const ssize_t n = read(in_, bytes, sizeof bytes);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
@@ -415,11 +419,11 @@ std::int64_t PosixTerminal::nowMs() {
     return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
-ClockTime PosixTerminal::localTime() {
+console::ClockTime PosixTerminal::localTime() {
     const time_t now = time(nullptr);
     tm local{};
     localtime_r(&now, &local);
-    return ClockTime{local.tm_hour, local.tm_min, local.tm_sec};
+    return console::ClockTime{local.tm_hour, local.tm_min, local.tm_sec};
 }
 
 void PosixTerminal::beep() {
@@ -427,9 +431,9 @@ void PosixTerminal::beep() {
     send("\a");
 }
 
-void PosixTerminal::startTune(const std::vector<Note>& notes) {
+void PosixTerminal::startTune(const std::vector<sound::Note>& notes) {
     showPresented();
-    audio_.start(squareWave(noteSpans(notes)));
+    audio_.start(sound::squareWave(sound::noteSpans(notes)));
 }
 
 double PosixTerminal::unforeseeableSeed() {
@@ -448,3 +452,5 @@ double PosixTerminal::unforeseeableSeed() {
     }
     return static_cast<double>(bits);
 }
+
+}  // namespace poker::terminal

@@ -22,20 +22,22 @@
 #include "console/render/renderer.h"
 #include "console/sound/audio.h"
 
+namespace poker::terminal {
+
 struct TerminalOptions {
-    Capabilities capabilities;
+    render::Capabilities capabilities;
     // Stops the process on Ctrl+Z after the terminal was handed back, and
     // returns once it is continued. The program raises SIGTSTP with its
     // default action; a test, which cannot be stopped, records the moment.
     std::function<void()> stopProcess;
 };
 
-class PosixTerminal : public Backend {
+class PosixTerminal : public console::Backend {
   public:
     // Takes over the terminal of `inputFd` (keys, modes) and `outputFd`
     // (frames); both stay owned by the caller. Only one may exist at a time.
     // Throws std::runtime_error when `inputFd` is no terminal.
-    PosixTerminal(int inputFd, int outputFd, AudioSink& audio, TerminalOptions options = {});
+    PosixTerminal(int inputFd, int outputFd, sound::AudioSink& audio, TerminalOptions options = {});
     ~PosixTerminal() override;
     PosixTerminal(const PosixTerminal&) = delete;
     PosixTerminal& operator=(const PosixTerminal&) = delete;
@@ -47,12 +49,12 @@ class PosixTerminal : public Backend {
     // The screen to show from the next wait on. A screen replaced before
     // any wait, or presented just before the terminal is handed back, is
     // never sent: nobody could have seen it.
-    void present(const Screen& screen) override;
-    Input waitInput(std::optional<double> timeoutSeconds) override;
+    void present(const model::Screen& screen) override;
+    console::Input waitInput(std::optional<double> timeoutSeconds) override;
     double monotonicSeconds() override;
-    ClockTime localTime() override;
+    console::ClockTime localTime() override;
     void beep() override;
-    void startTune(const std::vector<Note>& notes) override;
+    void startTune(const std::vector<sound::Note>& notes) override;
     double tuneSecondsLeft() override { return audio_.secondsLeft(); }
     void stopTune() override { audio_.stop(); }
     double unforeseeableSeed() override;
@@ -68,31 +70,33 @@ class PosixTerminal : public Backend {
     // request to make the window larger.
     void repaint();
     // The presented screen as the window shows it: folded in 24 rows.
-    Screen view() const;
+    model::Screen view() const;
     // Writes `bytes` preceded by the modes still to be entered, so that the
     // first frame goes out in the same write as them.
     void send(std::string bytes);
-    void handleSignals(Input& result);
-    void readKeys(Input& result);
+    void handleSignals(console::Input& result);
+    void readKeys(console::Input& result);
     void suspend();
     void writeAll(std::string_view bytes);
     std::int64_t nowMs();
 
     int in_;
     int out_;
-    AudioSink& audio_;
+    sound::AudioSink& audio_;
     TerminalOptions options_;
-    KeyDecoder decoder_;
-    Chance chance_;
+    keys::KeyDecoder decoder_;
+    console::Chance chance_;
     bool active_ = false;
     bool outputBroken_ = false;
     bool inputClosed_ = false;
 
-    Screen shown_;  // what the game last presented: always the truth
-    Renderer renderer_;
+    model::Screen shown_;  // what the game last presented: always the truth
+    render::Renderer renderer_;
     bool presented_ = false;    // shown_ is newer than what the terminal shows
     bool repaintDue_ = true;    // the terminal shows nothing of ours yet
     std::string modesToEnter_;  // the modes' escapes, sent with the next write
-    WindowFit fit_ = WindowFit::whole;
+    render::WindowFit fit_ = render::WindowFit::whole;
     bool resizeAsked_ = false;
 };
+
+}  // namespace poker::terminal

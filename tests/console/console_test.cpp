@@ -8,6 +8,10 @@
 #include "support/console_driver.h"
 #include "support/scripted_backend.h"
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::console;
+
 namespace {
 
 struct ConsoleFixture : ::testing::Test {

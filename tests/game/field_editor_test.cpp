@@ -7,6 +7,10 @@
 #include "support/driver.h"
 #include "support/expected_screen.h"
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::console;
+
 namespace {
 
 const char kShade = static_cast<char>(kFiller);

@@ -10,6 +10,10 @@
 #include "support/driver.h"
 #include "support/expected_screen.h"
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::console;
+
 namespace {
 
 const std::string kTitle = "G I O C O   D E L    P O K E R";

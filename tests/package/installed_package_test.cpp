@@ -12,6 +12,8 @@
 #include "support/pseudo_terminal.h"
 #include "support/temporary_directory.h"
 
+using namespace poker;
+
 namespace {
 
 // The opening spells its title for eight seconds and plays its tune before

@@ -21,6 +21,12 @@
 #include "support/program_driver.h"
 #include "svg_picture.h"
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::console;
+using namespace poker::keys;
+using namespace poker::render;
+
 namespace {
 
 struct Picture {

@@ -4,6 +4,8 @@
 #include <tuple>
 #include <vector>
 
+namespace poker {
+
 namespace {
 
 // The proportions of the 9x16 cells of a colour text screen, a little taller
@@ -168,3 +170,5 @@ std::string svgPicture(const Emulator& emulator, std::string_view title) {
     out += "</svg>\n";
     return out;
 }
+
+}  // namespace poker

@@ -9,4 +9,8 @@
 
 #include "support/emulator.h"
 
+namespace poker {
+
 std::string svgPicture(const Emulator& emulator, std::string_view title);
+
+}  // namespace poker

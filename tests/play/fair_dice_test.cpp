@@ -9,6 +9,8 @@
 #include "support/game_on_pty.h"
 #include "support/temporary_directory.h"
 
+using namespace poker;
+
 namespace {
 
 // All five dice of a throw are drawn: the last one is the fifth.

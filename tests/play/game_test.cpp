@@ -9,6 +9,10 @@
 #include "play/score_sheet.h"
 #include "play_fixture.h"
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::console;
+
 namespace {
 
 Driver::Program wholeGame() {

@@ -13,6 +13,10 @@
 #include "play/score_sheet.h"
 #include "support/driver.h"
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::console;
+
 // A piece of a game played as the program plays it: from the real start
 // screen, left with a key that starts a game, with the score format the
 // credits' choice of ranking sets.

@@ -7,6 +7,10 @@
 #include "game/field_editor.h"
 #include "play_fixture.h"
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::console;
+
 namespace {
 
 Driver::Program entering() {

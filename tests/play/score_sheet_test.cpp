@@ -9,6 +9,10 @@
 #include "game/tables.h"
 #include "support/scripted_backend.h"
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::console;
+
 namespace {
 
 struct SheetFixture : ::testing::Test {

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::console;
+
 namespace {
 
 DiceSet diceOf(std::array<int, 5> faces) {

@@ -11,6 +11,10 @@
 #include "play_fixture.h"
 #include "support/scripted_backend.h"
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::console;
+
 namespace {
 
 // One turn on a fresh sheet; `setUp` may change the state before it starts.

@@ -17,6 +17,8 @@
 #include "support/pseudo_terminal.h"
 #include "support/temporary_directory.h"
 
+using namespace poker;
+
 namespace {
 
 // What reaches a terminal of text written to it: its output processing turns

@@ -11,6 +11,10 @@
 #include "support/files.h"
 #include "support/program_driver.h"
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::console;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -11,6 +11,10 @@
 
 #include "support/program_driver.h"
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::console;
+
 namespace {
 
 // What a player reads in a row: anything but blanks and lines of boxes.

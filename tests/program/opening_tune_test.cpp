@@ -27,6 +27,11 @@
 #include "support/program_run.h"
 #include "support/temporary_directory.h"
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::console;
+using namespace poker::sound;
+
 namespace {
 
 constexpr double kTuneSeconds = 61.0 / 18.0;

@@ -23,6 +23,10 @@
 #include "support/scripted_backend.h"
 #include "support/temporary_directory.h"
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::console;
+
 namespace {
 
 namespace fs = std::filesystem;

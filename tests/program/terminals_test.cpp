@@ -18,6 +18,8 @@
 #include "support/program_run.h"
 #include "support/temporary_directory.h"
 
+using namespace poker;
+
 namespace {
 
 // How the terminal under test shows what the game draws.

@@ -8,6 +8,10 @@
 #include "support/files.h"
 #include "support/program_driver.h"
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::console;
+
 namespace {
 
 std::string record(const std::string& name, const std::string& score) {

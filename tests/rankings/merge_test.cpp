@@ -4,6 +4,8 @@
 
 #include <vector>
 
+using namespace poker;
+
 namespace {
 
 struct Player {

@@ -7,6 +7,10 @@
 #include "support/expected_screen.h"
 #include "support/files.h"
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::console;
+
 namespace {
 
 // 1 + 16 + 1 + 11 + 1 columns from column 25.

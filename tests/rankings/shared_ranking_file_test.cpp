@@ -25,6 +25,10 @@
 #include "support/reachable_place.h"
 #include "support/temporary_directory.h"
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::console;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -6,11 +6,16 @@
 
 #include "console/model/screen.h"
 
-inline Screen busyScreen() {
-    Screen s;
-    for (int r = 1; r <= kRows; ++r)
-        for (int c = 1; c <= kColumns; ++c)
-            s.at(r, c) = Cell{static_cast<std::uint8_t>((r * kColumns + c) % 256),
-                              Attribute::make((r + c) % 16, (r * 3 + c) % 8, c % 7 == 0)};
+namespace poker {
+
+inline model::Screen busyScreen() {
+    model::Screen s;
+    for (int r = 1; r <= model::kRows; ++r)
+        for (int c = 1; c <= model::kColumns; ++c)
+            s.at(r, c) =
+                model::Cell{static_cast<std::uint8_t>((r * model::kColumns + c) % 256),
+                            model::Attribute::make((r + c) % 16, (r * 3 + c) % 8, c % 7 == 0)};
     return s;
 }
+
+}  // namespace poker

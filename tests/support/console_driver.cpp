@@ -1,5 +1,7 @@
 #include "support/console_driver.h"
 
+namespace poker {
+
 std::vector<std::string> keysOf(std::string_view text) {
     std::vector<std::string> out;
     for (char ch : text) out.emplace_back(1, ch);
@@ -30,7 +32,7 @@ void ConsoleDriver::start() {
     thread_ = std::thread([this] {
         try {
             program_(console_);
-        } catch (const ProgramExit& e) {
+        } catch (const console::ProgramExit& e) {
             exit_ = e;
         } catch (const ScriptExhausted&) {
         } catch (...) {
@@ -81,3 +83,5 @@ void ConsoleDriver::typeAfter(double seconds, std::string_view text) {
 void ConsoleDriver::interruptAfter(double seconds) {
     backend_.scheduleInterrupt(backend_.now() + seconds);
 }
+
+}  // namespace poker

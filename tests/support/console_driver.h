@@ -16,9 +16,11 @@
 #include "console/console.h"
 #include "support/scripted_backend.h"
 
+namespace poker {
+
 class ConsoleDriver {
   public:
-    using Program = std::function<void(Console&)>;
+    using Program = std::function<void(console::Console&)>;
 
     explicit ConsoleDriver(Program program);
     virtual ~ConsoleDriver();
@@ -38,22 +40,22 @@ class ConsoleDriver {
 
     bool finished() const { return finished_; }
     // How the program ended, when it has.
-    const std::optional<ProgramExit>& exit() const { return exit_; }
+    const std::optional<console::ProgramExit>& exit() const { return exit_; }
 
-    const Screen& screen() const { return console_.screen(); }
+    const model::Screen& screen() const { return console_.screen(); }
     std::string text(int row, int column, int length) const {
         return screen().text(row, column, length);
     }
     std::string row(int r) const { return screen().row(r); }
-    const Cell& cell(int row, int column) const { return screen().at(row, column); }
+    const model::Cell& cell(int row, int column) const { return screen().at(row, column); }
     int beeps() const { return backend_.beeps(); }
 
     ScriptedBackend& backend() { return backend_; }
-    Console& console() { return console_; }
+    console::Console& console() { return console_; }
 
   protected:
     // For a program that returns how it ended instead of throwing it.
-    void recordExit(const ProgramExit& exit) { exit_ = exit; }
+    void recordExit(const console::ProgramExit& exit) { exit_ = exit; }
     // Ends the program's thread; a derived driver calls it before its own
     // members, which the program may still touch while it unwinds, go away.
     void stop();
@@ -63,7 +65,7 @@ class ConsoleDriver {
     void idle();
 
     ScriptedBackend backend_;
-    Console console_{backend_};
+    console::Console console_{backend_};
     Program program_;
 
     std::mutex mutex_;
@@ -72,10 +74,12 @@ class ConsoleDriver {
     bool stopping_ = false;
     bool finished_ = false;
     bool started_ = false;
-    std::optional<ProgramExit> exit_;
+    std::optional<console::ProgramExit> exit_;
     std::exception_ptr failure_;
     std::thread thread_;
 };
 
 // Key texts for a typed string, one key per byte.
 std::vector<std::string> keysOf(std::string_view text);
+
+}  // namespace poker

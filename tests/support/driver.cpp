@@ -2,9 +2,12 @@
 
 #include <deque>
 
+namespace poker {
+
 Driver::Driver(Program program)
-    : ConsoleDriver(
-          [this, program = std::move(program)](Console& console) { program(state_, console); }) {
+    : ConsoleDriver([this, program = std::move(program)](console::Console& console) {
+          program(state_, console);
+      }) {
     state_.rankingDirectory = directory_.path();
 }
 
@@ -18,3 +21,5 @@ void Driver::nextDice(const std::vector<int>& faces) {
     for (int face : faces) values.push_back((static_cast<float>(face) + 0.5f) / 7.0f);
     backend().injectRandom(values);
 }
+
+}  // namespace poker

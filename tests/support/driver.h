@@ -11,9 +11,11 @@
 #include "support/console_driver.h"
 #include "support/temporary_directory.h"
 
+namespace poker {
+
 class Driver : public ConsoleDriver {
   public:
-    using Program = std::function<void(GameState&, Console&)>;
+    using Program = std::function<void(GameState&, console::Console&)>;
 
     // The piece of the game under test; the whole program is ProgramDriver.
     explicit Driver(Program program);
@@ -31,3 +33,5 @@ class Driver : public ConsoleDriver {
     TemporaryDirectory directory_;
     GameState state_;
 };
+
+}  // namespace poker

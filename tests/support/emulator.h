@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace poker {
+
 class Emulator {
   public:
     struct Colour {
@@ -247,3 +249,5 @@ class Emulator {
     int bells_ = 0;
     std::vector<Csi> unknownCsi_;
 };
+
+}  // namespace poker

@@ -11,8 +11,10 @@
 
 #include "console/model/screen.h"
 
-inline Attribute colour(int foreground, int background) {
-    return Attribute::make(foreground, background, false);
+namespace poker {
+
+inline model::Attribute colour(int foreground, int background) {
+    return model::Attribute::make(foreground, background, false);
 }
 
 inline std::string glyphs(std::initializer_list<int> codes) {
@@ -22,21 +24,21 @@ inline std::string glyphs(std::initializer_list<int> codes) {
 }
 
 struct ExpectedScreen {
-    Screen screen;
-    explicit ExpectedScreen(Attribute blank) { screen.fill(blank); }
-    void put(int row, int column, std::string_view text, Attribute attribute) {
+    model::Screen screen;
+    explicit ExpectedScreen(model::Attribute blank) { screen.fill(blank); }
+    void put(int row, int column, std::string_view text, model::Attribute attribute) {
         for (char ch : text)
-            screen.at(row, column++) = Cell{static_cast<std::uint8_t>(ch), attribute};
+            screen.at(row, column++) = model::Cell{static_cast<std::uint8_t>(ch), attribute};
     }
 };
 
 // Reports the first few cells that differ, not all 2000.
-inline void expectSameCells(const Screen& actual, const Screen& expected) {
+inline void expectSameCells(const model::Screen& actual, const model::Screen& expected) {
     int reported = 0;
-    for (int row = 1; row <= kRows; ++row)
-        for (int column = 1; column <= kColumns; ++column) {
-            const Cell& got = actual.at(row, column);
-            const Cell& want = expected.at(row, column);
+    for (int row = 1; row <= model::kRows; ++row)
+        for (int column = 1; column <= model::kColumns; ++column) {
+            const model::Cell& got = actual.at(row, column);
+            const model::Cell& want = expected.at(row, column);
             if (got == want) continue;
             ADD_FAILURE() << "cell " << row << "," << column << ": glyph " << int{got.glyph}
                           << " attribute " << int{got.attribute.value} << ", expected glyph "
@@ -44,3 +46,5 @@ inline void expectSameCells(const Screen& actual, const Screen& expected) {
             if (++reported == 5) return;
         }
 }
+
+}  // namespace poker

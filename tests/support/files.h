@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+namespace poker {
+
 inline std::string readBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -25,3 +27,5 @@ inline std::string readToEnd(int fd) {
         bytes.append(buffer, static_cast<std::size_t>(n));
     return bytes;
 }
+
+}  // namespace poker

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+namespace poker {
+
 std::string asciiText(const Emulator& e, int row, int column, int length) {
     std::string out;
     for (char32_t c : e.text(row, column, length)) out += c < 128 ? static_cast<char>(c) : '?';
@@ -61,3 +63,5 @@ bool showsRanking(const Emulator& e) {
 std::string shownRecord(const Emulator& e, int rank) {
     return asciiText(e, 2 * rank + 3, 29, 10) + asciiText(e, 2 * rank + 3, 47, 3);
 }
+
+}  // namespace poker

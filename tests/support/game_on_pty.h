@@ -8,6 +8,8 @@
 #include "support/emulator.h"
 #include "support/program_run.h"
 
+namespace poker {
+
 // The text of a row's cells as bytes, for cells that hold only ASCII.
 std::string asciiText(const Emulator& e, int row, int column, int length);
 
@@ -32,3 +34,5 @@ int finalTotal(const Emulator& e);
 // holds for it (10 bytes of name, 3 of score; zero bytes show as blanks).
 bool showsRanking(const Emulator& e);
 std::string shownRecord(const Emulator& e, int rank);
+
+}  // namespace poker

@@ -4,10 +4,14 @@
 #include "program/flow.h"
 #include "support/driver.h"
 
+namespace poker {
+
 class ProgramDriver : public Driver {
   public:
     ProgramDriver()
-        : Driver([this](GameState& state, Console& console) {
+        : Driver([this](GameState& state, console::Console& console) {
               recordExit(runProgram(state, console));
           }) {}
 };
+
+}  // namespace poker

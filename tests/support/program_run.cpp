@@ -18,6 +18,8 @@
 
 #include "support/files.h"
 
+namespace poker {
+
 namespace {
 
 // The argument vector, made before fork: the child may only exec.
@@ -255,3 +257,5 @@ Finished runToEnd(const std::string& binary, const std::vector<std::string>& arg
     finished.status = waitForEnd(pid);
     return finished;
 }
+
+}  // namespace poker

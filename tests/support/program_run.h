@@ -16,6 +16,8 @@
 
 #include "support/pseudo_terminal.h"
 
+namespace poker {
+
 // The binary the build made (POKER_BINARY), or null when it is not set.
 const char* pokerBinary();
 
@@ -92,3 +94,5 @@ struct Finished {
 // standard error always goes to a pipe we read.
 Finished runToEnd(const std::string& binary, const std::vector<std::string>& arguments,
                   int input = -1, int output = -1);
+
+}  // namespace poker

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <stdexcept>
 
+namespace poker {
+
 Pty::Pty(int rows, int columns, bool utf8) : emulator_(rows, columns, utf8) {
     winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
@@ -103,3 +105,5 @@ bool sameModes(const termios& a, const termios& b) {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
            a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
+
+}  // namespace poker

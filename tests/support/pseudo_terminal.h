@@ -16,6 +16,8 @@
 
 #include "support/emulator.h"
 
+namespace poker {
+
 // What we check on a pseudo-terminal waits for the bytes to come through;
 // the limits only keep a broken build from hanging, they time nothing.
 inline constexpr std::chrono::seconds kPatience{120};
@@ -67,3 +69,5 @@ class Pty {
 
 termios modesOf(int fd);
 bool sameModes(const termios& a, const termios& b);
+
+}  // namespace poker

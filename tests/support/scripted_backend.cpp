@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace poker {
+
 void ScriptedBackend::add(Event event) {
     auto later = std::upper_bound(script_.begin(), script_.end(), event.at,
                                   [](double at, const Event& e) { return at < e.at; });
@@ -10,27 +12,27 @@ void ScriptedBackend::add(Event event) {
 }
 
 void ScriptedBackend::schedule(double at, std::vector<std::string> keys) {
-    add({at, Input{std::move(keys), false, 0}});
+    add({at, console::Input{std::move(keys), false, 0}});
 }
 
 void ScriptedBackend::scheduleInterrupt(double at) {
-    add({at, Input{{}, true, 0}});
+    add({at, console::Input{{}, true, 0}});
 }
 
 void ScriptedBackend::scheduleSignal(double at, int signal) {
-    add({at, Input{{}, false, signal}});
+    add({at, console::Input{{}, false, signal}});
 }
 
-void ScriptedBackend::present(const Screen& screen) {
+void ScriptedBackend::present(const model::Screen& screen) {
     shown_ = screen;
     ++presents_;
     if (onPresent) onPresent(screen);
 }
 
-Input ScriptedBackend::takeDue() {
-    Input due;
+console::Input ScriptedBackend::takeDue() {
+    console::Input due;
     while (!script_.empty() && script_.front().at <= clock_) {
-        Input& next = script_.front().input;
+        console::Input& next = script_.front().input;
         for (auto& key : next.keys) due.keys.push_back(std::move(key));
         due.interrupted = due.interrupted || next.interrupted;
         if (next.terminatingSignal) due.terminatingSignal = next.terminatingSignal;
@@ -39,7 +41,7 @@ Input ScriptedBackend::takeDue() {
     return due;
 }
 
-Input ScriptedBackend::waitInput(std::optional<double> timeoutSeconds) {
+console::Input ScriptedBackend::waitInput(std::optional<double> timeoutSeconds) {
     if (onWait) onWait(shown_);
     if (!script_.empty() && script_.front().at <= clock_) return takeDue();
     if (script_.empty() && !timeoutSeconds) {
@@ -54,11 +56,11 @@ Input ScriptedBackend::waitInput(std::optional<double> timeoutSeconds) {
     return takeDue();
 }
 
-ClockTime ScriptedBackend::localTime() {
+console::ClockTime ScriptedBackend::localTime() {
     const long total = startTime.hours * 3600L + startTime.minutes * 60L + startTime.seconds +
                        static_cast<long>(std::floor(clock_));
-    return ClockTime{static_cast<int>(total / 3600 % 24), static_cast<int>(total / 60 % 60),
-                     static_cast<int>(total % 60)};
+    return console::ClockTime{static_cast<int>(total / 3600 % 24),
+                              static_cast<int>(total / 60 % 60), static_cast<int>(total % 60)};
 }
 
 float ScriptedBackend::random() {
@@ -68,9 +70,9 @@ float ScriptedBackend::random() {
     return value;
 }
 
-void ScriptedBackend::startTune(const std::vector<Note>& notes) {
+void ScriptedBackend::startTune(const std::vector<sound::Note>& notes) {
     double at = clock_;
-    for (const Note& note : notes) {
+    for (const sound::Note& note : notes) {
         if (note.hertz > 0) tones_.push_back({at, note.hertz, note.seconds * 7 / 8});
         at += note.seconds;
     }
@@ -85,3 +87,5 @@ void ScriptedBackend::stopTune() {
     tuneEndsAt_.reset();
     ++tuneStops_;
 }
+
+}  // namespace poker

@@ -11,10 +11,12 @@
 #include "console/backend.h"
 #include "console/chance.h"
 
+namespace poker {
+
 // Thrown out of a wait without limit when the script has nothing more to give.
 struct ScriptExhausted {};
 
-class ScriptedBackend : public Backend {
+class ScriptedBackend : public console::Backend {
   public:
     struct Tone {
         double at, hertz, seconds;
@@ -31,7 +33,7 @@ class ScriptedBackend : public Backend {
     // it may schedule more. If it does not, the wait throws ScriptExhausted.
     std::function<void()> onIdle;
     // Called at every wait with the screen shown meanwhile: what a player sees.
-    std::function<void(const Screen&)> onWait;
+    std::function<void(const model::Screen&)> onWait;
 
     int beeps() const { return beeps_; }
     // Every note that sounded, at its moment and for its sounding part.
@@ -42,17 +44,17 @@ class ScriptedBackend : public Backend {
     // How much later than its length the sound device says a tune ended.
     double soundLateness = 0;
     // What the terminal would show now, and how often it was asked to.
-    const Screen& shown() const { return shown_; }
+    const model::Screen& shown() const { return shown_; }
     int presents() const { return presents_; }
     // Called with every screen as it is presented, for whoever shows the
     // frames on a terminal of their own.
-    std::function<void(const Screen&)> onPresent;
-    ClockTime startTime{12, 0, 0};
+    std::function<void(const model::Screen&)> onPresent;
+    console::ClockTime startTime{12, 0, 0};
 
-    void present(const Screen& screen) override;
-    Input waitInput(std::optional<double> timeoutSeconds) override;
+    void present(const model::Screen& screen) override;
+    console::Input waitInput(std::optional<double> timeoutSeconds) override;
     double monotonicSeconds() override { return clock_; }
-    ClockTime localTime() override;
+    console::ClockTime localTime() override;
     void beep() override { ++beeps_; }
     // Tests make chance known: these values come first, in order; after them
     // the seeded sequence.
@@ -68,17 +70,17 @@ class ScriptedBackend : public Backend {
     double nextSeed = 1;
     const std::vector<double>& seeds() const { return seeds_; }
     float random() override;
-    void startTune(const std::vector<Note>& notes) override;
+    void startTune(const std::vector<sound::Note>& notes) override;
     double tuneSecondsLeft() override;
     void stopTune() override;
 
   private:
     struct Event {
         double at;
-        Input input;
+        console::Input input;
     };
     void add(Event event);
-    Input takeDue();
+    console::Input takeDue();
 
     std::deque<Event> script_;  // kept in order of time
     double clock_ = 0;
@@ -87,8 +89,10 @@ class ScriptedBackend : public Backend {
     std::vector<Tone> tones_;
     std::optional<double> tuneEndsAt_;
     int tuneStops_ = 0;
-    Screen shown_;
-    Chance chance_;
+    model::Screen shown_;
+    console::Chance chance_;
     std::deque<float> injected_;
     std::vector<double> seeds_;
 };
+
+}  // namespace poker

@@ -4,6 +4,8 @@
 
 #include "support/scripted_backend.h"
 
+namespace poker {
+
 void ScriptedPage::typeAt(double atMs, std::string bytes) {
     auto later = std::upper_bound(script_.begin(), script_.end(), atMs,
                                   [](double at, const Typing& t) { return at < t.at; });
@@ -29,3 +31,5 @@ void ScriptedPage::waitForTyping(std::optional<double> milliseconds) {
     else
         now_ += *milliseconds;
 }
+
+}  // namespace poker

@@ -13,7 +13,9 @@
 
 #include "console/terminal/browser_terminal.h"
 
-class ScriptedPage : public BrowserPage {
+namespace poker {
+
+class ScriptedPage : public terminal::BrowserPage {
   public:
     struct Wait {
         double at;                    // when the wait began
@@ -44,7 +46,7 @@ class ScriptedPage : public BrowserPage {
     void waitForTyping(std::optional<double> milliseconds) override;
     double nowMilliseconds() override { return now_; }
     std::uint32_t randomBits() override { return 0x5eed; }
-    ClockTime localTime() override { return {12, 0, static_cast<int>(now_ / 1000) % 60}; }
+    console::ClockTime localTime() override { return {12, 0, static_cast<int>(now_ / 1000) % 60}; }
     void startSound(const std::vector<std::int16_t>& samples, int rate) override {
         sounds_.push_back({now_, samples, rate});
         soundEndsAt_ = now_ + 1000.0 * static_cast<double>(samples.size()) / rate + latencyMs;
@@ -68,3 +70,5 @@ class ScriptedPage : public BrowserPage {
     int stops_ = 0;
     double now_ = 0;
 };
+
+}  // namespace poker

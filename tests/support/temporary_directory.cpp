@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace poker {
+
 TemporaryDirectory::TemporaryDirectory(const std::string& prefix) {
     std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
@@ -17,3 +19,5 @@ TemporaryDirectory::~TemporaryDirectory() {
                                  std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(path_, ignored);
 }
+
+}  // namespace poker

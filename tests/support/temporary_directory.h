@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+namespace poker {
+
 class TemporaryDirectory {
   public:
     explicit TemporaryDirectory(const std::string& prefix = "poker-test");
@@ -18,3 +20,5 @@ class TemporaryDirectory {
   private:
     std::filesystem::path path_;
 };
+
+}  // namespace poker

@@ -8,7 +8,8 @@
 
 int main() {
     std::string all;
-    for (int code = 0; code < 256; ++code) all += cp437::utf8(static_cast<std::uint8_t>(code));
+    for (int code = 0; code < 256; ++code)
+        all += poker::model::cp437::utf8(static_cast<std::uint8_t>(code));
     all += '\n';  // the line must end to be printed
     std::fputs(all.c_str(), stdout);
     return 0;

@@ -13,6 +13,10 @@
 
 #include "console/keys/keys.h"
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::keys;
+
 namespace {
 
 // Bytes that matter to the decoder, so that random input reaches its corners:

@@ -5,6 +5,10 @@
 #include "console/keys/key_names.h"
 #include "console/model/charset.h"
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::keys;
+
 namespace {
 
 using Keys = std::vector<std::string>;

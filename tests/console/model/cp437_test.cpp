@@ -4,6 +4,9 @@
 
 #include <set>
 
+using namespace poker;
+using namespace poker::model;
+
 namespace {
 
 // Decodes one well-formed UTF-8 character, or 0 when `text` is not exactly one.

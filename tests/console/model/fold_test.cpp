@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace poker;
+using namespace poker::model;
+
 namespace {
 
 void write(Screen& screen, int row, int column, std::string_view text) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace poker;
+using namespace poker::model;
+
 TEST(NumberText, ShortestTextWithSignPlace) {
     const struct {
         float x;

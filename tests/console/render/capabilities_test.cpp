@@ -7,6 +7,10 @@
 #include "console/render/palette.h"
 #include "console/render/terminfo.h"
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::render;
+
 namespace {
 
 TerminalEnvironment environment(const char* term, const char* colorterm = nullptr,

@@ -7,6 +7,10 @@
 #include "support/busy_screen.h"
 #include "support/emulator.h"
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::render;
+
 namespace {
 
 // screen's, tmux's and the Linux console's line-drawing set: a G1 shifted in

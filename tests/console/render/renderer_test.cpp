@@ -10,6 +10,10 @@
 #include "support/busy_screen.h"
 #include "support/emulator.h"
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::render;
+
 namespace {
 
 // Where each text-screen colour must land among the terminal's sixteen: ANSI

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+using namespace poker;
+using namespace poker::sound;
+
 namespace {
 // The tune the program opens with: rests, lengths, a flat and a tempo.
 const std::string kOpeningTune = "T180 o2 P2 P8 L8 GGG L2 E-P24 P8 L8 FFF L2 D";

@@ -12,6 +12,14 @@
 #include "support/scripted_backend.h"
 #include "support/scripted_page.h"
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::console;
+using namespace poker::render;
+using namespace poker::keys;
+using namespace poker::sound;
+using namespace poker::terminal;
+
 namespace {
 
 Emulator::Colour rgb(int red, int green, int blue) {

@@ -16,6 +16,14 @@
 #include "support/pseudo_terminal.h"
 #include "support/temporary_directory.h"
 
+using namespace poker;
+using namespace poker::model;
+using namespace poker::console;
+using namespace poker::render;
+using namespace poker::sound;
+using namespace poker::keys;
+using namespace poker::terminal;
+
 namespace {
 
 bool handedBack(const Emulator& e) {

@@ -10,7 +10,6 @@
 
 using namespace poker;
 using namespace poker::model;
-using namespace poker::keys;
 using namespace poker::render;
 
 namespace {
@@ -76,7 +75,7 @@ void fewCells(benchmark::State& state, ColourMode mode) {
 void decodeKeys(benchmark::State& state) {
     const std::string typed = "Mario\r\x1b[D\x1b[1;5C\xc3\xa8\x1b[3~\t\x1b[Z";
     for (auto _ : state) {
-        KeyDecoder decoder;
+        keys::KeyDecoder decoder;
         benchmark::DoNotOptimize(decoder.feed(typed, 0));
     }
 }

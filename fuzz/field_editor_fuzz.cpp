@@ -24,7 +24,6 @@
 using namespace poker;
 using namespace poker::model;
 using namespace poker::console;
-using namespace poker::keys;
 
 namespace {
 
@@ -65,7 +64,7 @@ const std::string kSpecialKeys[32] = {
     keys::insert,
     keys::del,
     keys::escape,
-    kUnknownKey,
+    keys::kUnknownKey,
     keys::extended(59),
     keys::left,
     keys::right,
@@ -83,7 +82,7 @@ const std::string kSpecialKeys[32] = {
 
 std::string keyOf(std::uint8_t byte) {
     if (byte >= 0xE0) return kSpecialKeys[byte - 0xE0];
-    if (byte == 0) return kUnknownKey;  // a lone zero is never a key of its own
+    if (byte == 0) return keys::kUnknownKey;  // a lone zero is never a key of its own
     return std::string(1, static_cast<char>(byte));
 }
 

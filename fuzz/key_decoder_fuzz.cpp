@@ -19,7 +19,6 @@
 
 using namespace poker;
 using namespace poker::model;
-using namespace poker::keys;
 
 namespace {
 
@@ -59,7 +58,7 @@ void checkKeys(const std::vector<std::string>& keys) {
 
 // All the keys, once nothing is held back any more.
 std::vector<std::string> decode(const std::vector<Read>& reads, bool timed) {
-    KeyDecoder decoder;
+    keys::KeyDecoder decoder;
     std::vector<std::string> keys;
     std::int64_t now = 0;
     const auto take = [&keys](std::vector<std::string> more) {

@@ -24,7 +24,6 @@
 using namespace poker;
 using namespace poker::model;
 using namespace poker::console;
-using namespace poker::keys;
 using namespace poker::render;
 
 namespace {

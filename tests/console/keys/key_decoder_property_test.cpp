@@ -15,7 +15,6 @@
 
 using namespace poker;
 using namespace poker::model;
-using namespace poker::keys;
 
 namespace {
 
@@ -44,16 +43,16 @@ bool wellFormed(const std::string& key) {
 // Feeds `bytes` in reads that end at the given cut points, all at one moment,
 // then lets the wait for a cut-off sequence run out.
 std::vector<std::string> decode(const std::string& bytes, const std::vector<std::size_t>& cuts) {
-    KeyDecoder decoder;
+    keys::KeyDecoder decoder;
     std::vector<std::string> keys;
     std::size_t from = 0;
     for (std::size_t cut : cuts) {
         for (std::string& key : decoder.feed(bytes.substr(from, cut - from), 1000))
             keys.push_back(std::move(key));
-        EXPECT_LE(decoder.pendingBytes(), KeyDecoder::kLongestSequence);
+        EXPECT_LE(decoder.pendingBytes(), keys::KeyDecoder::kLongestSequence);
         from = cut;
     }
-    for (std::string& key : decoder.expire(1000 + KeyDecoder::kEscapeTimeoutMs))
+    for (std::string& key : decoder.expire(1000 + keys::KeyDecoder::kEscapeTimeoutMs))
         keys.push_back(std::move(key));
     EXPECT_EQ(decoder.pendingBytes(), 0u);
     EXPECT_FALSE(decoder.deadline().has_value());
@@ -84,13 +83,13 @@ TEST(KeyDecoderProperty, RandomBytesGiveWellFormedKeysWhateverTheSplit) {
 }
 
 TEST(KeyDecoderProperty, AnEndlessSequenceHoldsBackOnlyItsBeginning) {
-    KeyDecoder decoder;
+    keys::KeyDecoder decoder;
     std::vector<std::string> keys = decoder.feed("\x1b[", 0);
     for (int i = 0; i < 10000; ++i) {
         for (std::string& key : decoder.feed("99", 0)) keys.push_back(std::move(key));
-        ASSERT_LE(decoder.pendingBytes(), KeyDecoder::kLongestSequence);
+        ASSERT_LE(decoder.pendingBytes(), keys::KeyDecoder::kLongestSequence);
     }
     for (std::string& key : decoder.feed("~a", 0)) keys.push_back(std::move(key));
     // One key that names nothing, and what follows it intact.
-    EXPECT_EQ(keys, (std::vector<std::string>{kUnknownKey, "a"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{keys::kUnknownKey, "a"}));
 }

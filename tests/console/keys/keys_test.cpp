@@ -7,7 +7,6 @@
 
 using namespace poker;
 using namespace poker::model;
-using namespace poker::keys;
 
 namespace {
 
@@ -34,7 +33,7 @@ const Row kFamilies[] = {
     {"\b", keys::backspace, "Backspace as BS"},
     {"\t", keys::tab, "Tab"},
     {"\x01", "\x01", "Ctrl+A passes as its control code"},
-    {std::string(1, '\0'), kUnknownKey,
+    {std::string(1, '\0'), keys::kUnknownKey,
      "Ctrl+Space, which must not look like half an extended key"},
     // Cursor keys, normal and application mode.
     {"\x1b[A", keys::up, "xterm normal"},
@@ -135,22 +134,22 @@ const Row kFamilies[] = {
     {"░", "\xb0", "a three-byte character"},
     // ...and one unknown key when the page lacks them, or has them only among
     // the glyphs of control codes: ♪ and ← must not act as Enter and Esc.
-    {"€", kUnknownKey, "not in the page"},
-    {"😀", kUnknownKey, "four bytes, not in the page"},
-    {"♪", kUnknownKey, "the glyph of 13"},
-    {"←", kUnknownKey, "the glyph of 27"},
-    {"\xc2\x9b", kUnknownKey, "a C1 control as UTF-8"},
+    {"€", keys::kUnknownKey, "not in the page"},
+    {"😀", keys::kUnknownKey, "four bytes, not in the page"},
+    {"♪", keys::kUnknownKey, "the glyph of 13"},
+    {"←", keys::kUnknownKey, "the glyph of 27"},
+    {"\xc2\x9b", keys::kUnknownKey, "a C1 control as UTF-8"},
     // Sequences that name no key are one unknown key, whole.
-    {"\x1b[200~", kUnknownKey, "bracketed paste start"},
-    {"\x1b[?1;2c", kUnknownKey, "a device attributes reply"},
-    {"\x1b[E", kUnknownKey, "keypad 5"},
-    {"\x1b[2;5D", kUnknownKey, "a cursor key with a count"},
-    {"\x1b[" + std::string(100, '1') + "~", kUnknownKey, "garbage longer than any key"},
-    {"\x1bx", kUnknownKey, "Alt+x"},
+    {"\x1b[200~", keys::kUnknownKey, "bracketed paste start"},
+    {"\x1b[?1;2c", keys::kUnknownKey, "a device attributes reply"},
+    {"\x1b[E", keys::kUnknownKey, "keypad 5"},
+    {"\x1b[2;5D", keys::kUnknownKey, "a cursor key with a count"},
+    {"\x1b[" + std::string(100, '1') + "~", keys::kUnknownKey, "garbage longer than any key"},
+    {"\x1bx", keys::kUnknownKey, "Alt+x"},
 };
 
 Keys decodeAtOnce(const std::string& bytes) {
-    KeyDecoder decoder;
+    keys::KeyDecoder decoder;
     Keys keys = decoder.feed(bytes, 0);
     for (auto& key : decoder.expire(1000)) keys.push_back(key);
     return keys;
@@ -170,7 +169,7 @@ TEST(KeyDecoder, ASequenceSplitAcrossReadsDecodesTheSame) {
     for (const Row& row : kFamilies) {
         for (std::size_t cut = 1; cut < row.bytes.size(); ++cut) {
             SCOPED_TRACE(::testing::Message() << row.where << ", cut after " << cut);
-            KeyDecoder decoder;
+            keys::KeyDecoder decoder;
             Keys keys = decoder.feed(row.bytes.substr(0, cut), 0);
             EXPECT_TRUE(keys.empty());
             for (auto& key : decoder.feed(row.bytes.substr(cut), 30)) keys.push_back(key);
@@ -216,7 +215,7 @@ const Timing kTimings[] = {
     {"Enter cannot continue a sequence: Esc and Enter at once",
      {{0, "\x1b\r", {keys::escape, keys::enter}}}},
     {"a broken sequence is given up at once, and the next key stands",
-     {{0, "\x1b[1;\x1b", {kUnknownKey}}, {5, "[4~", {keys::end}}}},
+     {{0, "\x1b[1;\x1b", {keys::kUnknownKey}}, {5, "[4~", {keys::end}}}},
     {"CR LF in one read is one Enter", {{0, "\r\n", {keys::enter}}}},
     {"CR NUL, as telnet sends Enter, is one Enter", {{0, std::string("\r\0", 2), {keys::enter}}}},
     {"CR and LF split over two reads are still one Enter",
@@ -228,7 +227,7 @@ const Timing kTimings[] = {
     {"two CRs are two Enters", {{0, "\r\r", {keys::enter, keys::enter}}}},
     {"LF before CR pairs with nothing", {{0, "\n\r", {keys::enter, keys::enter}}}},
     {"a NUL after something else is still its own unknown key",
-     {{0, std::string("\r1\0", 3), {keys::enter, "1", kUnknownKey}}}},
+     {{0, std::string("\r1\0", 3), {keys::enter, "1", keys::kUnknownKey}}}},
 };
 
 }  // namespace
@@ -236,7 +235,7 @@ const Timing kTimings[] = {
 TEST(KeyDecoder, KeysArriveAsTheirBytesAndTheirTimingSay) {
     for (const Timing& timing : kTimings) {
         SCOPED_TRACE(timing.what);
-        KeyDecoder decoder;
+        keys::KeyDecoder decoder;
         for (const Step& step : timing.steps) {
             const Keys keys =
                 step.bytes.empty() ? decoder.expire(step.at) : decoder.feed(step.bytes, step.at);
@@ -247,7 +246,7 @@ TEST(KeyDecoder, KeysArriveAsTheirBytesAndTheirTimingSay) {
 }
 
 TEST(KeyDecoder, TheWaitEndsHalfASecondAfterTheLatestByte) {
-    KeyDecoder decoder;
+    keys::KeyDecoder decoder;
     decoder.feed("\x1b", 1000);
     EXPECT_EQ(decoder.deadline(), 1500);
     decoder.feed("[", 1400);
@@ -257,7 +256,7 @@ TEST(KeyDecoder, TheWaitEndsHalfASecondAfterTheLatestByte) {
 }
 
 TEST(KeyDecoder, SeveralKeysInOneRead) {
-    KeyDecoder decoder;
+    keys::KeyDecoder decoder;
     EXPECT_EQ(decoder.feed("ab\x1b[Dè\x1b[3~\r", 0),
               (Keys{"a", "b", keys::left, "\x8a", keys::del, keys::enter}));
 }
@@ -268,29 +267,29 @@ TEST(KeyDecoder, WhatIsCutShortIsOneUnknownKeyAndWhatFollowsStaysIntact) {
         Keys keys;
         const char* what;
     } cases[] = {
-        {"\x1b[1;\r", {kUnknownKey, keys::enter}, "a sequence broken by Enter"},
-        {"\x1b[5\x1b[A", {kUnknownKey, keys::up}, "a sequence broken by another"},
+        {"\x1b[1;\r", {keys::kUnknownKey, keys::enter}, "a sequence broken by Enter"},
+        {"\x1b[5\x1b[A", {keys::kUnknownKey, keys::up}, "a sequence broken by another"},
         {"\xc3"
          "a",
-         {kUnknownKey, "a"},
+         {keys::kUnknownKey, "a"},
          "a character broken by a letter"},
-        {"\x80\xff", {kUnknownKey, kUnknownKey}, "bytes that start no character"},
-        {"\xe2\x96", {kUnknownKey}, "a character never finished"},
-        {"\x1b[", {kUnknownKey}, "a sequence never finished"},
+        {"\x80\xff", {keys::kUnknownKey, keys::kUnknownKey}, "bytes that start no character"},
+        {"\xe2\x96", {keys::kUnknownKey}, "a character never finished"},
+        {"\x1b[", {keys::kUnknownKey}, "a sequence never finished"},
     };
     for (const auto& c : cases) EXPECT_EQ(decodeAtOnce(c.bytes), c.keys) << c.what;
 }
 
 TEST(KeyDecoder, InASetOfOneBytePerCharacterEachByteIsItsCharacter) {
-    KeyDecoder latin1(charsetNamed("ISO-8859-1"));
+    keys::KeyDecoder latin1(charsetNamed("ISO-8859-1"));
     EXPECT_EQ(latin1.feed("\xe8\xe0\xf9\xa4"
                           "a\x9b\x1b[D",
                           0),
-              (Keys{"\x8a", "\x85", "\x97", kUnknownKey, "a", kUnknownKey, keys::left}))
+              (Keys{"\x8a", "\x85", "\x97", keys::kUnknownKey, "a", keys::kUnknownKey, keys::left}))
         << "è à ù, then a sign the page lacks, a letter, a C1 control, an arrow";
-    KeyDecoder ascii(charsetNamed("ANSI_X3.4-1968"));
+    keys::KeyDecoder ascii(charsetNamed("ANSI_X3.4-1968"));
     EXPECT_EQ(ascii.feed("\xe8"
                          "z",
                          0),
-              (Keys{kUnknownKey, "z"}));
+              (Keys{keys::kUnknownKey, "z"}));
 }

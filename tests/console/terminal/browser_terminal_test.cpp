@@ -16,7 +16,6 @@ using namespace poker;
 using namespace poker::model;
 using namespace poker::console;
 using namespace poker::render;
-using namespace poker::keys;
 using namespace poker::sound;
 using namespace poker::terminal;
 
@@ -169,8 +168,8 @@ TEST(BrowserTerminal, ALoneEscIsEscOnceNothingFollowsItInTime) {
         page.typeAt(1000, "\x1b");
         EXPECT_EQ(waitFor(terminal).keys, std::vector<std::string>{keys::escape});
         ASSERT_EQ(page.waits().size(), 2u);
-        EXPECT_EQ(page.waits()[1].limit, double(KeyDecoder::kEscapeTimeoutMs));
-        EXPECT_EQ(page.now(), 1000.0 + KeyDecoder::kEscapeTimeoutMs);
+        EXPECT_EQ(page.waits()[1].limit, double(keys::KeyDecoder::kEscapeTimeoutMs));
+        EXPECT_EQ(page.now(), 1000.0 + keys::KeyDecoder::kEscapeTimeoutMs);
     }
     {
         SCOPED_TRACE("the rest of a sequence in a later message");

@@ -21,7 +21,6 @@ using namespace poker::model;
 using namespace poker::console;
 using namespace poker::render;
 using namespace poker::sound;
-using namespace poker::keys;
 using namespace poker::terminal;
 
 namespace {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds optimised and runs the benchmarks: the bytes a whole game
 # sends against ncurses drawing the same screens, the start-up against a
-# minimal C program, and the memory against the ncurses replay. Run by hand;
+# minimal C program, the memory against the ncurses replay, and the optimal
+# strategy's solve and games. Run by hand;
 # the figures are never part of pass or fail.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,3 +14,5 @@ cmake --build "$here/build" -j "$(nproc)" >/dev/null
 "$here/build/screen_bytes"
 echo
 "$here/build/start_and_memory" "$@"
+echo
+"$here/build/strategy_bench"

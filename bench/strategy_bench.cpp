@@ -4,10 +4,12 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "game/strategy/solver.h"
 #include "support/strategy_games.h"
@@ -27,36 +29,37 @@ void solve(benchmark::State& state) {
     state.counters["expected_total"] = expected;
 }
 
+// The peak of the resident memory so far, in kilobytes.
 long peakKilobytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
 
-// In a process of its own, so that nothing before it has raised the peak:
-// the peak after the solve less the peak before it.
+constexpr const char* kPeakOfSolve = "--peak-of-solve";
+
+// Run in a fresh process of its own (this program started again), so that
+// no memory an earlier solve freed is there to be taken again: the peak
+// after the solve less the peak before it.
+int reportPeakOfSolve() {
+    const long before = peakKilobytes();
+    Strategy strategy;
+    strategy.solve();
+    benchmark::DoNotOptimize(strategy.expectedTotal());
+    std::printf("%ld\n", peakKilobytes() - before);
+    return 0;
+}
+
 void solvePeakMemory(benchmark::State& state) {
-    long added = 0;
+    long added = -1;
     for (auto _ : state) {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0) {
-            state.SkipWithError("no pipe");
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe");
+        FILE* child = popen((self + " " + kPeakOfSolve).c_str(), "r");
+        if (child == nullptr || std::fscanf(child, "%ld", &added) != 1) {
+            state.SkipWithError("the solve's own process did not report");
             return;
         }
-        const pid_t child = fork();
-        if (child == 0) {
-            const long before = peakKilobytes();
-            Strategy strategy;
-            strategy.solve();
-            benchmark::DoNotOptimize(strategy.expectedTotal());
-            const long kilobytes = peakKilobytes() - before;
-            (void)!write(pipeEnds[1], &kilobytes, sizeof kilobytes);
-            _exit(0);
-        }
-        close(pipeEnds[1]);
-        if (read(pipeEnds[0], &added, sizeof added) != sizeof added) added = -1;
-        close(pipeEnds[0]);
-        waitpid(child, nullptr, 0);
+        pclose(child);
     }
     state.counters["added_peak_kB"] = static_cast<double>(added);
 }
@@ -82,3 +85,11 @@ void simulatedGames(benchmark::State& state) {
 BENCHMARK(solve)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(solvePeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(simulatedGames)->Arg(100000)->Unit(benchmark::kSecond)->Iterations(1);
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], kPeakOfSolve) == 0) return reportPeakOfSolve();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

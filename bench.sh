@@ -2,8 +2,8 @@
 # Sets up, builds optimised and runs the benchmarks: the bytes a whole game
 # sends against ncurses drawing the same screens, the start-up against a
 # minimal C program, the memory against the ncurses replay, and the optimal
-# strategy's solve and games. Run by hand;
-# the figures are never part of pass or fail.
+# strategy's solve and games. Run by hand; the figures are never part of pass
+# or fail.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/setup.sh" test

@@ -16,7 +16,8 @@
 
 namespace {
 
-using poker::strategy::Strategy;
+using namespace poker;
+using strategy::Strategy;
 
 void solve(benchmark::State& state) {
     double expected = 0;

@@ -9,6 +9,8 @@
 #include "game/strategy/points.h"
 #include "game/strategy/solver.h"
 
+namespace poker {
+
 struct StrategyGames {
     int games = 0;
     double mean = 0;
@@ -24,8 +26,8 @@ inline int seededDie(std::mt19937& dice) {
     }
 }
 
-inline int playOneGame(const poker::strategy::Strategy& strategy, std::mt19937& dice) {
-    using namespace poker::strategy;
+inline int playOneGame(const strategy::Strategy& strategy, std::mt19937& dice) {
+    using namespace strategy;
     Sheet sheet;
     int total = 0;
     for (int turn = 0; turn < kSheetCategories; ++turn) {
@@ -57,8 +59,7 @@ inline int playOneGame(const poker::strategy::Strategy& strategy, std::mt19937& 
     return total;
 }
 
-inline StrategyGames playGames(const poker::strategy::Strategy& strategy, int games,
-                               std::uint32_t seed) {
+inline StrategyGames playGames(const strategy::Strategy& strategy, int games, std::uint32_t seed) {
     std::mt19937 dice(seed);
     double sum = 0, squares = 0;
     for (int g = 0; g < games; ++g) {
@@ -72,3 +73,5 @@ inline StrategyGames playGames(const poker::strategy::Strategy& strategy, int ga
     result.deviation = std::sqrt((squares - sum * sum / games) / (games - 1));
     return result;
 }
+
+}  // namespace poker

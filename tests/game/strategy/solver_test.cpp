@@ -11,6 +11,7 @@
 
 #include "support/strategy_games.h"
 
+using namespace poker;
 using namespace poker::strategy;
 
 namespace {

@@ -5,13 +5,12 @@
 //
 // The program itself is the WebAssembly module that follows this script; it
 // reaches the page only through the methods of `page` below (see
-// web/emscripten_page.cpp); its saves reach IndexedDB by themselves (see
-// web/CMakeLists.txt).
+// web/emscripten_page.cpp and web/shared_files.cpp).
 'use strict';
 
 (function () {
   // Where the program finds its ranking files: a directory of the module's
-  // file system that IndexedDB keeps across visits.
+  // file system, in memory, whose files the page keeps in IndexedDB.
   const RANKING_DIRECTORY = '/classifiche';
   const RANKING_FILES = ['SCHIAPPE.YAT', 'CHAMPION.YAT'];
   const COLUMNS = 80;
@@ -19,6 +18,89 @@
   const FONT = '"DejaVu Sans Mono"';
 
   const element = (id) => document.getElementById(id);
+
+  // The ranking files in IndexedDB, one record a file, as emscripten's IDBFS
+  // kept them in earlier versions of the page (its database, store and
+  // records), so that the tables of those visits are still there. Every tab
+  // of the browser reads and writes the same records.
+  const store = {
+    DATABASE: RANKING_DIRECTORY,
+    VERSION: 21,
+    FILES: 'FILE_DATA',
+    opened: null,
+
+    database() {
+      this.opened ??= new Promise((resolve, reject) => {
+        const request = indexedDB.open(this.DATABASE, this.VERSION);
+        request.onupgradeneeded = () => {
+          const files = request.result.createObjectStore(this.FILES);
+          files.createIndex('timestamp', 'timestamp', { unique: false });
+        };
+        request.onsuccess = () => {
+          const db = request.result;
+          // A page of a later version wants the database: let it have it.
+          db.onversionchange = () => {
+            db.close();
+            this.opened = null;
+          };
+          resolve(db);
+        };
+        request.onerror = () => {
+          this.opened = null;
+          reject(request.error);
+        };
+      });
+      return this.opened;
+    },
+
+    async transaction(mode, work) {
+      const db = await this.database();
+      // 'strict': the save is on the disk, not only in the browser's cache,
+      // when it is reported done.
+      const transaction = db.transaction(this.FILES, mode, { durability: 'strict' });
+      const result = work(transaction.objectStore(this.FILES));
+      await new Promise((resolve, reject) => {
+        transaction.oncomplete = resolve;
+        transaction.onabort = () => reject(transaction.error);
+      });
+      return result.result;
+    },
+
+    // The bytes of a file, or null when no tab has saved it yet.
+    async read(path) {
+      const record = await this.transaction('readonly', (files) => files.get(path));
+      return record?.contents ? new Uint8Array(record.contents) : null;
+    },
+
+    write(path, bytes) {
+      const record = { timestamp: new Date(), mode: 0o100666, contents: bytes };
+      return this.transaction('readwrite', (files) => files.put(record, path));
+    },
+
+    async paths() {
+      return this.transaction('readonly', (files) => files.getAllKeys());
+    },
+  };
+
+  // One Web Lock for each ranking file, shared by the tabs of the browser:
+  // shared to read the file, alone to save it. A browser without them
+  // (a page served without https) uses the files as a terminal uses a file
+  // system without locks: without one.
+  const lockName = (path) => `Gioco del Poker ${path}`;
+  function withLock(path, mode, work) {
+    if (!navigator.locks) return work();
+    return navigator.locks.request(lockName(path), { mode }, work);
+  }
+
+  // Tells the other tabs that a ranking file changed, so that their links
+  // offer it; their next ranking screens read it again anyway.
+  const news = typeof BroadcastChannel === 'function'
+    ? new BroadcastChannel('Gioco del Poker classifiche') : null;
+
+  // The program's lock of a ranking file (web/shared_files.cpp): what fcntl
+  // and fsync are told, and the kinds of lock they ask for.
+  const ANSWER = { done: 0, notShared: 1, busy: 2, failed: 3, full: 4 };
+  const LOCK = { read: 0, write: 1, unlock: 2 };
 
   const page = {
     term: null,
@@ -28,8 +110,7 @@
     wake: null,
     audio: null,
     sound: null,
-    syncing: null,
-    syncAgain: false,
+    held: new Map(),  // path -> letting go of its Web Lock
     blinkKey: '',
     blinkDecorations: [],
 
@@ -50,8 +131,6 @@
     // Resolves when a key comes or after `milliseconds` (none when negative).
     // Nothing runs meanwhile: an idle tab costs nothing.
     waitForTyping(milliseconds) {
-      // The program may have made a ranking file since its last wait.
-      this.refreshDownloads();
       if (this.typed.length) return Promise.resolve();
       return new Promise((resolve) => {
         let timer = null;
@@ -104,26 +183,62 @@
       source.disconnect();
     },
 
-    // Copies the ranking files to IndexedDB, after any copy under way. The
-    // program's own saves are copied as they are made; this is for the files
-    // the page itself changes, and for leaving the page.
-    keepFiles() {
-      if (this.syncing) {
-        this.syncAgain = true;
-        return this.syncing;
+    // The program takes or lets go of the lock of a file (fcntl F_OFD_SETLK).
+    // Never waits for the lock: a lock another tab holds is busy, and the
+    // program tries again as it would with another run's lock. Once it holds
+    // the lock, the file is what IndexedDB keeps, so that the program reads
+    // the other tabs' saves.
+    async lockFile(path, type) {
+      if (!this.isRanking(path)) return ANSWER.notShared;
+      if (type === LOCK.unlock) {
+        this.letGo(path);
+        return ANSWER.done;
       }
-      this.syncing = new Promise((resolve) => {
-        Module.FS.syncfs(false, (error) => {
-          if (error) console.error('classifiche non salvate', error);
-          this.syncing = null;
-          resolve();
-          if (this.syncAgain) {
-            this.syncAgain = false;
-            this.keepFiles();
-          }
+      if (this.held.has(path)) return ANSWER.busy;
+      if (navigator.locks) {
+        const mode = type === LOCK.read ? 'shared' : 'exclusive';
+        const granted = await new Promise((resolve) => {
+          navigator.locks.request(lockName(path), { mode, ifAvailable: true }, (lock) => {
+            if (!lock) return resolve(false);
+            return new Promise((letGo) => {
+              this.held.set(path, letGo);
+              resolve(true);
+            });
+          }).catch(() => resolve(false));
         });
-      });
-      return this.syncing;
+        if (!granted) return ANSWER.busy;
+      } else {
+        this.held.set(path, () => {});
+      }
+      try {
+        Module.FS.writeFile(path, (await store.read(path)) ?? new Uint8Array(0));
+        return ANSWER.done;
+      } catch (error) {
+        console.error('classifica non letta', path, error);
+        this.letGo(path);
+        return ANSWER.failed;
+      }
+    },
+
+    letGo(path) {
+      const letGo = this.held.get(path);
+      this.held.delete(path);
+      letGo?.();
+    },
+
+    // The program syncs a file (fsync): it goes to IndexedDB, and the call
+    // returns once IndexedDB has it.
+    async keepFile(path) {
+      if (!this.isRanking(path)) return ANSWER.notShared;
+      try {
+        await store.write(path, Module.FS.readFile(path));
+      } catch (error) {
+        console.error('classifica non salvata', path, error);
+        return error?.name === 'QuotaExceededError' ? ANSWER.full : ANSWER.failed;
+      }
+      news?.postMessage({ changed: path });
+      this.refreshDownloads();
+      return ANSWER.done;
     },
 
     ended(status, message) {
@@ -133,7 +248,9 @@
       element('messaggio').textContent = message;
       document.body.dataset.stato = 'finito';
       document.body.dataset.uscita = String(status);
-      this.keepFiles();
+      // The program lets go of its locks on every way out; should one be
+      // left, the other tabs must not wait for it.
+      for (const path of [...this.held.keys()]) this.letGo(path);
       this.refreshDownloads();
       this.showIdle();
     },
@@ -153,7 +270,12 @@
       document.body.dataset.stato = 'in gioco';
       this.term.reset();
       this.term.focus();
-      Module.callMain([RANKING_DIRECTORY]);
+      Module.callMain(this.programArguments());
+    },
+
+    // The program's command line: the directory of the ranking files.
+    programArguments() {
+      return [RANKING_DIRECTORY];
     },
 
     showIdle() {
@@ -221,26 +343,31 @@
       return RANKING_DIRECTORY + '/' + name;
     },
 
-    rankingBytes(name) {
-      try {
-        return Module.FS.readFile(this.rankingPath(name));
-      } catch (missing) {
-        return null;  // not made yet: nobody has chosen that table
-      }
+    isRanking(path) {
+      return RANKING_FILES.some((name) => path === this.rankingPath(name));
     },
 
-    // A link for each file there is; the bytes are read when it is followed.
-    refreshDownloads() {
+    // A link for each file some tab has saved; the bytes are read when it is
+    // followed.
+    async refreshDownloads() {
+      let saved = [];
+      try {
+        saved = await store.paths();
+      } catch (error) {
+        console.error('classifiche non lette', error);
+      }
       for (const name of RANKING_FILES) {
         const link = document.querySelector(`.classifica[data-file="${name}"] .scarica`);
-        const exists = Module.FS.analyzePath(this.rankingPath(name)).exists;
-        if (exists) link.removeAttribute('aria-disabled');
+        if (saved.includes(this.rankingPath(name))) link.removeAttribute('aria-disabled');
         else link.setAttribute('aria-disabled', 'true');
       }
     },
 
-    download(name) {
-      const bytes = this.rankingBytes(name);
+    // The file as IndexedDB has it now, read under its lock, so that a save
+    // of another tab is never seen half made.
+    async download(name) {
+      const path = this.rankingPath(name);
+      const bytes = await withLock(path, 'shared', () => store.read(path));
       if (!bytes) return;
       const link = document.createElement('a');
       link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
@@ -252,9 +379,15 @@
     async load(name, file) {
       if (this.running) return;
       const bytes = new Uint8Array(await file.arrayBuffer());
-      Module.FS.writeFile(this.rankingPath(name), bytes);
-      await this.keepFiles();
-      this.refreshDownloads();
+      const path = this.rankingPath(name);
+      try {
+        await withLock(path, 'exclusive', () => store.write(path, bytes));
+      } catch (error) {
+        element('messaggio').textContent = `${name} non caricato: ${error?.message ?? error}`;
+        return;
+      }
+      news?.postMessage({ changed: path });
+      await this.refreshDownloads();
       element('messaggio').textContent = `${name} caricato (${bytes.length} byte)`;
     },
 
@@ -288,17 +421,14 @@
       });
     },
 
-    runtimeReady() {
-      const FS = Module.FS;
-      FS.mkdir(RANKING_DIRECTORY);
-      FS.mount(FS.filesystems.IDBFS, {}, RANKING_DIRECTORY);
-      FS.syncfs(true, (error) => {
-        if (error) console.error('classifiche non lette', error);
-        this.ready = true;
-        this.refreshDownloads();
-        element('gioca').disabled = false;
-        document.body.dataset.stato = 'pronto';
-      });
+    async runtimeReady() {
+      // The files are brought from IndexedDB as the program locks them.
+      Module.FS.mkdir(RANKING_DIRECTORY);
+      if (news) news.onmessage = () => this.refreshDownloads();
+      await this.refreshDownloads();
+      this.ready = true;
+      element('gioca').disabled = false;
+      document.body.dataset.stato = 'pronto';
     },
   };
 
@@ -310,19 +440,15 @@
     row.querySelector('.scarica').addEventListener('click', (event) => {
       event.preventDefault();
       page.download(name);
+      // Followed with the mouse during a run, the link hands the keys back
+      // to the game; followed with Enter, it keeps them for another Enter.
+      if (page.running && event.detail > 0) page.term.focus();
     });
     input.addEventListener('change', () => {
       if (input.files.length) page.load(name, input.files[0]);
       input.value = '';
     });
   }
-  // A save is already on its way to IndexedDB; leaving starts one more in
-  // case anything came after it.
-  window.addEventListener('pagehide', () => page.ready && page.keepFiles());
-  document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'hidden' && page.ready) page.keepFiles();
-  });
-
   const opened = page.open();
   window.Module = {
     page,

@@ -6,6 +6,7 @@
 // a broken page from hanging the run, they time nothing.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { isDeepStrictEqual as deepEqual } from 'node:util';
 import { existsSync, statSync } from 'node:fs';
 import { delimiter, dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -247,6 +248,10 @@ async function downloaded(page, name) {
 
 const ascii = (bytes) => String.fromCharCode(...bytes);
 
+// The ranking is drawn before its save, and waits for Enter once it is saved.
+const showsRanking = (screen) => screen.text(1, 25, 30) === ' C  L  A  S  S  I  F  I  C  A ';
+const showsSavedRanking = (screen) => showsRanking(screen) && screen.text(25, 33, 13) === ' PREMERE ◄─┘ ';
+
 test('from Gioca through the opening, the credits and the start screen into a first throw', async (t) => {
   const context = await browser.newContext();
   const page = await openPage(context);
@@ -402,7 +407,8 @@ test('a game played to the end stays in its ranking after the page is reloaded',
   assert.deepEqual(covers, [{ row: 20, column: 16, width: 3 }], 'the blinking total has its cover');
 
   await page.keyboard.press('Enter');
-  s = await waitForScreen(page, 'the ranking', (screen) => screen.text(5, 29, 4) === 'BICE');
+  s = await waitForScreen(page, 'the ranking',
+    (screen) => screen.text(5, 29, 4) === 'BICE' && showsSavedRanking(screen));
   assert.equal(s.text(5, 47, 3), total);
 
   // Saved before the ranking was shown, and in IndexedDB already.
@@ -456,5 +462,158 @@ test('a ranking file that cannot be opened ends the run with its message, and Gi
   await play(page);
   assert.equal((await page.textContent('#messaggio')), '', 'the old message goes');
   assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+// From the start screen, one game of one player who keeps every first throw
+// and scores it in the next category, to the last screen of the game; the
+// player's total.
+async function playAGame(page, name) {
+  await waitForScreen(page, 'the start screen', (s) => s.text(12, 12, 4) === 'Vuoi');
+  await page.keyboard.type('x');
+  await page.keyboard.type(`1\r${name}\r`);
+  for (let category = 1; category <= 13; category++) await page.keyboard.type(`\r${category}\r`);
+  const s = await waitForScreen(page, 'the end of the game',
+    (screen) => screen.text(24, 33, 13) === ' PREMERE ◄─┘ ');
+  return Number(s.text(20, 16, 3));
+}
+
+const record = (name, score) => name.padEnd(10) + String(score).padStart(3);
+const records = (table) => table.map(({ name, score }) => record(name, score));
+
+// The ten best after a game: above the first entry that scores strictly less.
+function withGame(table, name, score) {
+  const at = table.findIndex((entry) => entry.score < score);
+  const merged = [...table];
+  merged.splice(at < 0 ? merged.length : at, 0, { name, score });
+  return merged.slice(0, 10);
+}
+
+// The ranking screen's ten rows, as the file's records.
+function rankingOn(screen) {
+  return Array.from({ length: 10 }, (_, i) => screen.text(2 * i + 5, 29, 10) + screen.text(2 * i + 5, 47, 3));
+}
+
+test('two tabs share a ranking: games saved one after the other, at once, and a look after a save lose nothing', async (t) => {
+  const context = await browser.newContext({ acceptDownloads: true });
+  const [a, b] = [await openPage(context), await openPage(context)];
+  // Eight entries, the last few low enough for the games to pass them.
+  let table = [['VERA', 200], ['OTTO', 150], ['IRMA', 120], ['UGO', 100], ['LINO', 40],
+    ['NINA', 25], ['ELIO', 12], ['RITA', 6]].map(([name, score]) => ({ name, score }));
+  const planted = Buffer.from(records(table).join('') + ' '.repeat(26), 'latin1');
+  await a.setInputFiles('.classifica[data-file="SCHIAPPE.YAT"] input[type=file]',
+    { name: 'SCHIAPPE.YAT', mimeType: 'application/octet-stream', buffer: planted });
+  await waitForStored(a, 'SCHIAPPE.YAT', (bytes) => Buffer.from(bytes).equals(planted));
+  // The other tab learns of the file without a reload.
+  await b.waitForSelector('.classifica[data-file="SCHIAPPE.YAT"] .scarica:not([aria-disabled])');
+
+  for (const page of [a, b]) {
+    await play(page);
+    await leaveOpening(page);
+    await page.keyboard.type('1\r');
+  }
+
+  // One after the other.
+  const ada = await playAGame(a, 'ADA1');
+  await a.keyboard.press('Enter');
+  await waitForScreen(a, 'the ranking', showsSavedRanking);
+  table = withGame(table, 'ADA1', ada);
+  const bea = await playAGame(b, 'BEA1');
+  await b.keyboard.press('Enter');
+  let s = await waitForScreen(b, 'the ranking', showsSavedRanking);
+  table = withGame(table, 'BEA1', bea);
+  assert.deepEqual(rankingOn(s), records(table), 'the later game joins the earlier one');
+
+  // At about the same moment: whichever saves second finds the other's entry.
+  await Promise.all([a, b].map((page) => page.keyboard.press('Enter')));
+  const totals = await Promise.all([playAGame(a, 'ADA2'), playAGame(b, 'BEA2')]);
+  await Promise.all([a, b].map((page) => page.keyboard.press('Enter')));
+  const shown = await Promise.all([a, b].map((page) => waitForScreen(page, 'the ranking', showsSavedRanking)));
+  const games = [['ADA2', totals[0]], ['BEA2', totals[1]]];
+  t.diagnostic(`totals: ADA1 ${ada}, BEA1 ${bea}, ADA2 ${totals[0]}, BEA2 ${totals[1]}`);
+  const orders = [[0, 1], [1, 0]].filter(([first, second]) => {
+    const afterFirst = withGame(table, ...games[first]);
+    return deepEqual(rankingOn(shown[first]), records(afterFirst)) &&
+      deepEqual(rankingOn(shown[second]), records(withGame(afterFirst, ...games[second])));
+  });
+  assert.ok(orders.length > 0, 'one save came first, and the second kept its entry:\n' +
+    `${rankingOn(shown[0]).join('\n')}\n\n${rankingOn(shown[1]).join('\n')}`);
+  const [first, second] = orders[0];
+  table = withGame(withGame(table, ...games[first]), ...games[second]);
+
+  // A look at the ranking in a tab that read it before the other tab saved.
+  await Promise.all([a, b].map((page) => page.keyboard.press('Enter')));
+  const bea3 = await playAGame(b, 'BEA3');
+  await b.keyboard.press('Enter');
+  const onB = rankingOn(await waitForScreen(b, 'the ranking', showsSavedRanking));
+  table = withGame(table, 'BEA3', bea3);
+  await waitForScreen(a, 'the start screen', (screen) => screen.text(12, 12, 4) === 'Vuoi');
+  await a.keyboard.type('1');
+  const onA = rankingOn(await waitForScreen(a, 'the ranking', showsSavedRanking));
+
+  const expected = records(table);
+  assert.deepEqual(onB, expected);
+  assert.deepEqual(onA, expected, 'a look shows the other tab\'s save and loses none of it');
+  const stored = await storedRanking(a, 'SCHIAPPE.YAT');
+  const inRecords = (bytes) => Array.from({ length: 10 }, (_, i) => ascii(bytes.slice(13 * i, 13 * i + 13)));
+  assert.deepEqual(inRecords(stored), expected, 'IndexedDB holds the ten best in order');
+  for (const page of [a, b]) assert.deepEqual(await downloaded(page, 'SCHIAPPE.YAT'), stored);
+
+  for (const page of [a, b]) {
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, 'the start screen', (screen) => screen.text(12, 12, 4) === 'Vuoi');
+    await page.keyboard.press('End');
+    await ended(page);
+    assert.deepEqual(page.errors, []);
+  }
+  await context.close();
+});
+
+test('a save waits while another tab holds the ranking file, then reads what that tab wrote', async () => {
+  const context = await browser.newContext();
+  const [a, b] = [await openPage(context), await openPage(context)];
+  await play(a);
+  await leaveOpening(a);
+  await a.keyboard.type('1\r');
+  await waitForScreen(a, 'the start screen', (s) => s.text(12, 12, 4) === 'Vuoi');
+
+  // The other tab takes the file's lock, and saves a table while it holds it.
+  const table = records([{ name: 'TERESA', score: 321 }]).join('') + ' '.repeat(117);
+  const holding = ([path, bytes, forMs]) => {
+    window.letGo = null;
+    return new Promise((held) => {
+      navigator.locks.request(`Gioco del Poker ${path}`, { mode: 'exclusive' }, async () => {
+        await new Promise((done) => {
+          const request = indexedDB.open('/classifiche');
+          request.onsuccess = () => {
+            const files = request.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+            files.put({ timestamp: new Date(), mode: 0o100666, contents: new TextEncoder().encode(bytes) }, path)
+              .onsuccess = done;
+          };
+        });
+        held();
+        await new Promise((letGo) => {
+          window.letGo = letGo;
+          if (forMs !== null) setTimeout(letGo, forMs);
+        });
+      });
+    });
+  };
+  await b.evaluate(holding, ['/classifiche/SCHIAPPE.YAT', table, 1500]);
+  await a.keyboard.type('1');
+  await a.waitForTimeout(800);
+  assert.ok(!showsSavedRanking(await screenOf(a)), 'no save while the lock is held');
+  const s = await waitForScreen(a, 'the ranking', showsSavedRanking);
+  assert.equal(s.text(5, 29, 10) + s.text(5, 47, 3), 'TERESA    321', 'the table saved under the lock');
+
+  // A lock nobody lets go of is another run that is stuck: the save gives up.
+  await a.keyboard.press('Enter');
+  await waitForScreen(a, 'the start screen', (screen) => screen.text(12, 12, 4) === 'Vuoi');
+  await b.evaluate(holding, ['/classifiche/SCHIAPPE.YAT', table, null]);
+  await a.keyboard.type('1');
+  assert.deepEqual(await ended(a), { status: '1', message: 'Permesso negato' });
+  await b.evaluate(() => window.letGo());
+
+  for (const page of [a, b]) assert.deepEqual(page.errors, []);
   await context.close();
 });

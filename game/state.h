@@ -1,6 +1,8 @@
 #pragma once
-// The one record of the whole run. Every procedure of the game reads and
-// writes its members directly; texts are code page 437 byte strings.
+// The one record of the whole run: what lasts from one step of the game to
+// the next (the ranking, the sheet, the totals, the names). What one step
+// hands to the next, such as a turn's dice and category, is passed along
+// instead. Texts are code page 437 byte strings.
 
 #include <filesystem>
 #include <string>
@@ -66,12 +68,9 @@ struct GameState {
     OneBased<int, kMaxPlayers> upperDifference;
     int playerCount = 0;
     OneBased<std::string, kMaxPlayers> playerNames;
+    // The player the next turn proposes; during a turn, the one throwing.
     int currentPlayer = 1;
     int turnsPlayed = 0;
-    int throwsMade = 0;
-    int chosenCategory = 0;
-    DiceSet dice;
-    FieldRequest field;
 };
 
 }  // namespace poker

@@ -15,16 +15,15 @@ void playGame(GameState& state, console::Console& console) {
 
     // Each turn fills one free cell, so the count reaches 13 per player
     // exactly when the whole sheet is full.
+    Turn turn;
     while (state.turnsPlayed < kCategories * state.playerCount) {
-        playTurn(state, console);
-        const int player = state.currentPlayer;
-        const int category = state.chosenCategory;
-        const int points = scoreCategory(category, state.dice);
-        recordScore(state, console, player, category, points);
-        updateTotals(state, console, player, category, points);
+        turn = playTurn(state, console);
+        const int points = scoreCategory(turn.category, turn.dice);
+        recordScore(state, console, turn, points);
+        updateTotals(state, console, turn, points);
         endTurn(state, console);
     }
-    finishGame(state, console, state.chosenCategory);
+    finishGame(state, console, turn);
 }
 
 }  // namespace poker

@@ -12,8 +12,8 @@ void askPlayerCount(GameState& state, console::Console& console) {
     console.locate(4, 3);
     console.print("Quanti giocatori? ( Max 6) : ");
 
-    state.field = {.fieldRow = 4, .fieldColumn = 32, .limitText = "6", .fieldText = " "};
-    editUntilAccepted(console, state.field, [&](const FieldRequest& field) {
+    FieldRequest request{.fieldRow = 4, .fieldColumn = 32, .limitText = "6", .fieldText = " "};
+    editUntilAccepted(console, request, [&](const FieldRequest& field) {
         // The editor already refused anything above 6; nobody is not a count.
         const float count = model::valueOf(field.fieldText);
         if (count == 0) return false;
@@ -30,12 +30,12 @@ void askName(GameState& state, console::Console& console, int player) {
     console.printNumber(static_cast<float>(player));
     console.print(":");
 
-    state.field = {.fieldRow = row,
-                   .fieldColumn = 20,
-                   .limitText = "9999999999",
-                   .kind = FieldKind::text,
-                   .fieldText = std::string(10, ' ')};
-    editUntilAccepted(console, state.field, [&](const FieldRequest& field) {
+    FieldRequest request{.fieldRow = row,
+                         .fieldColumn = 20,
+                         .limitText = "9999999999",
+                         .kind = FieldKind::text,
+                         .fieldText = std::string(10, ' ')};
+    editUntilAccepted(console, request, [&](const FieldRequest& field) {
         const auto last = field.fieldText.find_last_not_of(' ');
         if (last == std::string::npos) return false;
         // Leading blanks are the player's own choice and stay in the name.

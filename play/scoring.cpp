@@ -12,13 +12,12 @@ int scoreCategory(int category, const DiceSet& dice) {
     return strategy::points(category, counts);
 }
 
-void recordScore(GameState& state, console::Console& console, int player, int category,
-                 int points) {
-    console.locate(categoryRow(category), cellColumn(player));
+void recordScore(GameState& state, console::Console& console, const Turn& turn, int points) {
+    console.locate(categoryRow(turn.category), cellColumn(turn.player));
     // The background is the field editor's black, which it always leaves behind.
     console.setColor(15);
     console.printUsing(state.scoreFormat, static_cast<float>(points));
-    state.scoreSheet[player][category] = usedMark;
+    state.scoreSheet[turn.player][turn.category] = usedMark;
 }
 
 }  // namespace poker

@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "game/state.h"
+#include "play/turn.h"
 
 namespace poker {
 
@@ -10,7 +11,8 @@ namespace poker {
 // each face matters, never their order.
 int scoreCategory(int category, const DiceSet& dice);
 
-// Prints the points in the player's cell and closes the category for them.
-void recordScore(GameState& state, console::Console& console, int player, int category, int points);
+// Prints the points in the cell of the turn's player and category and closes
+// the category for them.
+void recordScore(GameState& state, console::Console& console, const Turn& turn, int points);
 
 }  // namespace poker

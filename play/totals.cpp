@@ -26,8 +26,9 @@ std::vector<int> winnersOf(const GameState& state) {
 
 }  // namespace
 
-void updateTotals(GameState& state, console::Console& console, int player, int category,
-                  int points) {
+void updateTotals(GameState& state, console::Console& console, const Turn& turn, int points) {
+    const int player = turn.player;
+    const int category = turn.category;
     if (category <= 6) {
         state.upperDifference[player] += points - 3 * category;
         console.locate(kUpperDifferenceRow, cellColumn(player));
@@ -60,7 +61,8 @@ void endTurn(GameState& state, console::Console& console) {
     ++state.turnsPlayed;
 }
 
-void finishGame(GameState& state, console::Console& console, int lastCategory) {
+void finishGame(GameState& state, console::Console& console, const Turn& lastTurn) {
+    const int lastCategory = lastTurn.category;
     // The last label still standing in the label column is the one just scored.
     console.locate(categoryRow(lastCategory), 1);
     console.setColor(4, 9);

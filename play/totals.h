@@ -4,21 +4,22 @@
 
 #include "console/console.h"
 #include "game/state.h"
+#include "play/turn.h"
 
 namespace poker {
 
 // Six faces worth three dice each, 63 points, earn this at the end.
 inline constexpr int kUpperBonus = 35;
 
-// Brings "MEDIA" (faces only) and "PARZIALE" of the player up to date.
-void updateTotals(GameState& state, console::Console& console, int player, int category,
-                  int points);
+// Brings "MEDIA" (faces only) and "PARZIALE" of the turn's player up to date
+// with the points the turn scored.
+void updateTotals(GameState& state, console::Console& console, const Turn& turn, int points);
 
 // Clears the dice and answers, proposes the next player and counts the turn.
 void endTurn(GameState& state, console::Console& console);
 
-// Once every cell is scored, `lastCategory` being the last one: the bonus,
-// "TOTALE", the winners highlighted, then waits for Enter.
-void finishGame(GameState& state, console::Console& console, int lastCategory);
+// Once every cell is scored, `lastTurn` having scored the last one: the
+// bonus, "TOTALE", the winners highlighted, then waits for Enter.
+void finishGame(GameState& state, console::Console& console, const Turn& lastTurn);
 
 }  // namespace poker

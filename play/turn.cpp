@@ -1,6 +1,8 @@
 #include "play/turn.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "console/model/numbers.h"
 #include "game/field_editor.h"
@@ -25,11 +27,11 @@ bool hasFreeCategory(const GameState& state, int player) {
 
 void askPlayerNumber(GameState& state, console::Console& console) {
     const std::string proposal = model::digitsOf(static_cast<float>(state.currentPlayer));
-    state.field = {.fieldRow = kPlayerAnswerRow,
-                   .fieldColumn = kAnswerColumn,
-                   .limitText = model::digitsOf(static_cast<float>(state.playerCount)),
-                   .fieldText = proposal};
-    editUntilAccepted(console, state.field, [&](FieldRequest& field) {
+    FieldRequest request{.fieldRow = kPlayerAnswerRow,
+                         .fieldColumn = kAnswerColumn,
+                         .limitText = model::digitsOf(static_cast<float>(state.playerCount)),
+                         .fieldText = proposal};
+    editUntilAccepted(console, request, [&](FieldRequest& field) {
         const float player = model::valueOf(field.fieldText);
         if (player == 0) {
             field.fieldText = proposal;
@@ -68,36 +70,36 @@ bool namesDice(const std::string& answer) {
 
 // The dice to throw again, as the editor left them (right-aligned digits);
 // five blanks keep the throw.
-std::string askDiceToThrowAgain(GameState& state, console::Console& console) {
-    state.field = {.fieldRow = kDiceAnswerRow,
-                   .fieldColumn = kAnswerColumn,
-                   .limitText = "54321",
-                   .fieldText = kKeepDice};
-    editUntilAccepted(console, state.field,
+std::string askDiceToThrowAgain(console::Console& console) {
+    FieldRequest request{.fieldRow = kDiceAnswerRow,
+                         .fieldColumn = kAnswerColumn,
+                         .limitText = "54321",
+                         .fieldText = kKeepDice};
+    editUntilAccepted(console, request,
                       [](const FieldRequest& field) { return namesDice(field.fieldText); });
-    return state.field.fieldText;
+    return request.fieldText;
 }
 
-// False when the player went back with Shift+Tab to throw again.
-bool askCategory(GameState& state, console::Console& console) {
-    state.field = {.fieldRow = kCategoryAnswerRow,
-                   .fieldColumn = kAnswerColumn,
-                   .limitText = "13",
-                   .fieldText = "  "};
-    bool wentBack = false;
-    editUntilAccepted(console, state.field, [&](const FieldRequest& field) {
-        if (field.exitCode == exit_codes::shiftTab && state.throwsMade < kMaxThrows) {
-            wentBack = true;
-            return true;
-        }
+// The category accepted, or none when the player went back with Shift+Tab to
+// throw again.
+std::optional<int> askCategory(const GameState& state, console::Console& console,
+                               const Turn& turn) {
+    FieldRequest request{.fieldRow = kCategoryAnswerRow,
+                         .fieldColumn = kAnswerColumn,
+                         .limitText = "13",
+                         .fieldText = "  "};
+    std::optional<int> chosen;
+    editUntilAccepted(console, request, [&](const FieldRequest& field) {
+        // Back to the dice, with nothing chosen.
+        if (field.exitCode == exit_codes::shiftTab && turn.throwsMade < kMaxThrows) return true;
         const float value = model::valueOf(field.fieldText);
         if (value == 0 || value != std::floor(value)) return false;
         const int category = model::roundHalfEven(value);
-        if (state.scoreSheet[state.currentPlayer][category] == usedMark) return false;
-        state.chosenCategory = category;
+        if (state.scoreSheet[turn.player][category] == usedMark) return false;
+        chosen = category;
         return true;
     });
-    return !wentBack;
+    return chosen;
 }
 
 }  // namespace
@@ -119,12 +121,12 @@ int throwDie(console::Console& console) {
     }
 }
 
-void showDice(GameState& state, console::Console& console) {
+void showDice(console::Console& console, const DiceSet& dice) {
     console.setColor(14, 9);
     for (int k = 1; k <= kDice; ++k) {
         for (int line = 1; line <= 3; ++line) {
             console.locate(kDiePictureRow + line - 1, dieColumn(k));
-            console.print(faceRows[state.dice[k]][line]);
+            console.print(faceRows[dice[k]][line]);
         }
         console.delay(kDieDelaySeconds);
     }
@@ -138,27 +140,34 @@ void showOpenCategories(GameState& state, console::Console& console, int player)
     }
 }
 
-void playTurn(GameState& state, console::Console& console) {
+Turn playTurn(GameState& state, console::Console& console, const DiceShown& diceShown) {
     choosePlayer(state, console);
-    showOpenCategories(state, console, state.currentPlayer);
+    Turn turn{.player = state.currentPlayer};
+    showOpenCategories(state, console, turn.player);
 
-    for (int k = 1; k <= kDice; ++k) state.dice[k] = throwDie(console);
-    state.throwsMade = 1;
-    showDice(state, console);
+    const auto thrown = [&] {
+        ++turn.throwsMade;
+        showDice(console, turn.dice);
+        if (diceShown) diceShown(turn);
+    };
+    for (int& die : turn.dice) die = throwDie(console);
+    thrown();
 
     for (;;) {
-        if (state.throwsMade < kMaxThrows) {
-            const std::string again = askDiceToThrowAgain(state, console);
+        if (turn.throwsMade < kMaxThrows) {
+            const std::string again = askDiceToThrowAgain(console);
             if (again != kKeepDice) {
                 // Left to right as typed: "31" throws die 3 before die 1.
                 for (char ch : again)
-                    if (ch != ' ') state.dice[ch - '0'] = throwDie(console);
-                ++state.throwsMade;
-                showDice(state, console);
+                    if (ch != ' ') turn.dice[ch - '0'] = throwDie(console);
+                thrown();
                 continue;
             }
         }
-        if (askCategory(state, console)) return;
+        if (const std::optional<int> category = askCategory(state, console, turn)) {
+            turn.category = *category;
+            return turn;
+        }
     }
 }
 

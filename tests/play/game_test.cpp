@@ -162,7 +162,7 @@ TEST(ThreePlayerGame, ATieForTheWinHighlightsBothWinners) {
 
     d.type("2\r");  // player 2 takes the first turn
     d.type("3\r5\r01\r");
-    EXPECT_EQ(d.state().throwsMade, 3);
+    EXPECT_EQ(d.backend().draws(), 5 + 1 + 1);  // all three throws made
     EXPECT_EQ(d.text(6, 27, 3), "  3");
     EXPECT_EQ(d.text(25, 20, 1), "3");
     EXPECT_EQ(d.screen().cursorRow, 25);

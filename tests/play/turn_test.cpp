@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,16 @@ using namespace poker::console;
 
 namespace {
 
+// What one turn showed and decided.
+struct TurnSeen {
+    std::vector<Turn> shown;      // the turn each time its dice were on screen
+    std::optional<Turn> decided;  // what the turn returned
+    const Turn& now() const { return shown.back(); }
+};
+
 // One turn on a fresh sheet; `setUp` may change the state before it starts.
-Driver::Program oneTurn(int players, std::function<void(GameState&)> setUp = {}) {
-    return [players, setUp](GameState& s, Console& c) {
+Driver::Program oneTurn(TurnSeen& seen, int players, std::function<void(GameState&)> setUp = {}) {
+    return [&seen, players, setUp](GameState& s, Console& c) {
         s.playerCount = players;
         for (int p = 1; p <= players; ++p) {
             s.playerNames[p] = "P";
@@ -28,13 +36,13 @@ Driver::Program oneTurn(int players, std::function<void(GameState&)> setUp = {})
         if (setUp) setUp(s);
         drawScoreSheet(s, c);
         beginTurns(s, c);
-        playTurn(s, c);
+        seen.decided = playTurn(s, c, [&seen](const Turn& turn) { seen.shown.push_back(turn); });
     };
 }
 
-std::vector<int> diceOf(const GameState& s) {
+std::vector<int> diceOf(const Turn& turn) {
     std::vector<int> faces;
-    for (int face : s.dice) faces.push_back(face);
+    for (int face : turn.dice) faces.push_back(face);
     return faces;
 }
 
@@ -64,7 +72,8 @@ TEST(ThrowDie, DrawsAgainOnZeroAndMapsSevenths) {
 }
 
 TEST(BeginTurns, SeedsTheDiceOnceWithTheSystemsSeedAsItCame) {
-    Driver d(oneTurn(1));
+    TurnSeen seen;
+    Driver d(oneTurn(seen, 1));
     d.backend().nextSeed = 4294967295.0;  // the largest: no bit of it may be lost
     d.nextDice({1, 2, 3, 4, 6});
     d.start();
@@ -74,21 +83,22 @@ TEST(BeginTurns, SeedsTheDiceOnceWithTheSystemsSeedAsItCame) {
 TEST(ShowDice, EachDieIsOnScreenBeforeTheNextIsDrawn) {
     ScriptedBackend backend;
     Console console{backend};
-    GameState state;
-    for (int k = 1; k <= 5; ++k) state.dice[k] = k;
+    DiceSet dice;
+    for (int k = 1; k <= 5; ++k) dice[k] = k;
     const int presentsBefore = backend.presents();
-    showDice(state, console);
+    showDice(console, dice);
     EXPECT_GE(backend.presents() - presentsBefore, 5);
     EXPECT_GT(backend.now(), 0.0);
     EXPECT_LT(backend.now(), 0.5);  // a glance, not a wait
 }
 
 TEST(PlayTurn, TheFirstThrowIsShownAndTheLabelsAreThoseOfThePlayer) {
-    GameDriver d(oneTurn(1, [](GameState& s) { s.scoreSheet[1][9] = usedMark; }));
+    TurnSeen seen;
+    GameDriver d(oneTurn(seen, 1, [](GameState& s) { s.scoreSheet[1][9] = usedMark; }));
     d.nextDice({1, 2, 3, 4, 6});
     d.start();
-    for (int k = 1; k <= 5; ++k) expectDie(d, k, d.state().dice[k]);
-    EXPECT_EQ(diceOf(d.state()), (std::vector<int>{1, 2, 3, 4, 6}));
+    for (int k = 1; k <= 5; ++k) expectDie(d, k, seen.now().dice[k]);
+    EXPECT_EQ(diceOf(seen.now()), (std::vector<int>{1, 2, 3, 4, 6}));
     expectColours(d, 23, 32, 5, 14, 1, false);
     expectColours(d, 25, 72, 5, 14, 1, false);
     EXPECT_EQ(d.text(15, 1, 11), std::string(11, ' '));  // FULL is used
@@ -104,8 +114,8 @@ TEST(PlayTurn, TheFirstThrowIsShownAndTheLabelsAreThoseOfThePlayer) {
     d.press(keys::backspace);
     d.type("10\r");
     ASSERT_TRUE(d.finished());
-    EXPECT_EQ(d.state().chosenCategory, 10);
-    EXPECT_EQ(d.state().throwsMade, 1);
+    EXPECT_EQ(seen.decided->category, 10);
+    EXPECT_EQ(seen.decided->throwsMade, 1);
 }
 
 TEST(PlayTurn, RefusedDiceAnswersBeepAndStayAsTheEditorLeftThem) {
@@ -120,15 +130,16 @@ TEST(PlayTurn, RefusedDiceAnswersBeepAndStayAsTheEditorLeftThem) {
         {"66666", "66666"},  // above 54321, refused by the editor itself
     };
     for (const Case& c : cases) {
-        GameDriver d(oneTurn(1));
+        TurnSeen seen;
+        GameDriver d(oneTurn(seen, 1));
         d.nextDice({1, 2, 3, 4, 5});
         d.start();
         d.type(c.typed + "\r");
         EXPECT_EQ(d.beeps(), 1) << c.typed;
         EXPECT_EQ(d.text(23, 20, 5), c.shown) << c.typed;
         EXPECT_EQ(d.screen().cursorRow, 23) << c.typed;
-        EXPECT_EQ(d.state().throwsMade, 1) << c.typed;
-        EXPECT_EQ(diceOf(d.state()), (std::vector<int>{1, 2, 3, 4, 5})) << c.typed;
+        EXPECT_EQ(seen.now().throwsMade, 1) << c.typed;
+        EXPECT_EQ(diceOf(seen.now()), (std::vector<int>{1, 2, 3, 4, 5})) << c.typed;
     }
 }
 
@@ -144,7 +155,8 @@ TEST(PlayTurn, RefusedCategoryAnswersBeepAndStayAsTheEditorLeftThem) {
         {"14", "14"},         // above 13, refused by the editor itself
     };
     for (const Case& c : cases) {
-        GameDriver d(oneTurn(1, [](GameState& s) { s.scoreSheet[1][7] = usedMark; }));
+        TurnSeen seen;
+        GameDriver d(oneTurn(seen, 1, [](GameState& s) { s.scoreSheet[1][7] = usedMark; }));
         d.nextDice({1, 2, 3, 4, 5});
         d.start();
         std::string answer = "\r";  // keeps the first throw
@@ -159,38 +171,41 @@ TEST(PlayTurn, RefusedCategoryAnswersBeepAndStayAsTheEditorLeftThem) {
 }
 
 TEST(PlayTurn, ALeadingZeroNamesTheCategory) {
-    GameDriver d(oneTurn(1));
+    TurnSeen seen;
+    GameDriver d(oneTurn(seen, 1));
     d.nextDice({1, 2, 3, 4, 5});
     d.start();
     d.type("\r07\r");
     ASSERT_TRUE(d.finished());
-    EXPECT_EQ(d.state().chosenCategory, 7);
+    EXPECT_EQ(seen.decided->category, 7);
     EXPECT_EQ(d.text(24, 20, 2), " 7");
     EXPECT_EQ(d.beeps(), 0);
 }
 
 TEST(PlayTurn, DiceThrowAgainInTheOrderTyped) {
-    GameDriver d(oneTurn(1));
+    TurnSeen seen;
+    GameDriver d(oneTurn(seen, 1));
     d.nextDice({1, 1, 1, 1, 1});
     d.start();
     d.nextDice({6, 2});
     d.type("31\r");  // die 3 takes the first value, die 1 the second
-    EXPECT_EQ(diceOf(d.state()), (std::vector<int>{2, 1, 6, 1, 1}));
-    EXPECT_EQ(d.state().throwsMade, 2);
+    EXPECT_EQ(diceOf(seen.now()), (std::vector<int>{2, 1, 6, 1, 1}));
+    EXPECT_EQ(seen.now().throwsMade, 2);
     EXPECT_EQ(d.text(23, 20, 5), std::string(5, static_cast<char>(kFiller)));  // asked afresh
 
     d.nextDice({5, 4});
     d.type("1 3\r");
-    EXPECT_EQ(diceOf(d.state()), (std::vector<int>{5, 1, 4, 1, 1}));
-    for (int k = 1; k <= 5; ++k) expectDie(d, k, d.state().dice[k]);
-    EXPECT_EQ(d.state().throwsMade, 3);
+    EXPECT_EQ(diceOf(seen.now()), (std::vector<int>{5, 1, 4, 1, 1}));
+    for (int k = 1; k <= 5; ++k) expectDie(d, k, seen.now().dice[k]);
+    EXPECT_EQ(seen.now().throwsMade, 3);
     EXPECT_EQ(d.text(23, 20, 5), "   13");
     EXPECT_EQ(d.screen().cursorRow, 24);  // no fourth throw: the category follows
     EXPECT_EQ(d.beeps(), 0);
 }
 
 TEST(PlayTurn, ShiftTabGoesBackToTheDiceUntilTheThirdThrow) {
-    GameDriver d(oneTurn(1));
+    TurnSeen seen;
+    GameDriver d(oneTurn(seen, 1));
     d.nextDice({1, 1, 1, 1, 1});
     d.start();
     d.type("\r");
@@ -204,21 +219,22 @@ TEST(PlayTurn, ShiftTabGoesBackToTheDiceUntilTheThirdThrow) {
     d.type("\r");  // keeps the second throw: to the category
     d.press(keys::shiftTab);
     EXPECT_EQ(d.screen().cursorRow, 23);
-    EXPECT_EQ(d.state().throwsMade, 2);
+    EXPECT_EQ(seen.now().throwsMade, 2);
 
     d.nextDice({6});
     d.type("2\r");
-    EXPECT_EQ(d.state().throwsMade, 3);
+    EXPECT_EQ(seen.now().throwsMade, 3);
     d.type("6");
     d.press(keys::shiftTab);  // after the third throw, as Enter
     ASSERT_TRUE(d.finished());
-    EXPECT_EQ(d.state().chosenCategory, 6);
-    EXPECT_EQ(diceOf(d.state()), (std::vector<int>{6, 6, 1, 1, 1}));
+    EXPECT_EQ(seen.decided->category, 6);
+    EXPECT_EQ(diceOf(*seen.decided), (std::vector<int>{6, 6, 1, 1, 1}));
     EXPECT_EQ(d.beeps(), 0);
 }
 
 TEST(PlayTurn, APlayerWithNothingLeftIsRefusedAndProposedAgain) {
-    GameDriver d(oneTurn(3, [](GameState& s) {
+    TurnSeen seen;
+    GameDriver d(oneTurn(seen, 3, [](GameState& s) {
         for (auto& cell : s.scoreSheet[1]) cell = usedMark;
     }));
     d.nextDice({2, 2, 2, 2, 2});
@@ -243,6 +259,7 @@ TEST(PlayTurn, APlayerWithNothingLeftIsRefusedAndProposedAgain) {
     EXPECT_EQ(d.text(6, 1, 11), " 1         ");  // player 3's labels
     d.type("\r2\r");
     ASSERT_TRUE(d.finished());
+    EXPECT_EQ(seen.decided->player, 3);
     EXPECT_EQ(d.state().currentPlayer, 3);
-    EXPECT_EQ(d.state().chosenCategory, 2);
+    EXPECT_EQ(seen.decided->category, 2);
 }

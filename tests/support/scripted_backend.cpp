@@ -64,6 +64,7 @@ console::ClockTime ScriptedBackend::localTime() {
 }
 
 float ScriptedBackend::random() {
+    ++draws_;
     if (injected_.empty()) return chance_.next();
     const float value = injected_.front();
     injected_.pop_front();

@@ -70,6 +70,8 @@ class ScriptedBackend : public console::Backend {
     double nextSeed = 1;
     const std::vector<double>& seeds() const { return seeds_; }
     float random() override;
+    // How many values of chance the game has taken, injected or not.
+    int draws() const { return draws_; }
     void startTune(const std::vector<sound::Note>& notes) override;
     double tuneSecondsLeft() override;
     void stopTune() override;
@@ -92,6 +94,7 @@ class ScriptedBackend : public console::Backend {
     model::Screen shown_;
     console::Chance chance_;
     std::deque<float> injected_;
+    int draws_ = 0;
     std::vector<double> seeds_;
 };
 

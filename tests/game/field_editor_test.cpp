@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "support/driver.h"
 #include "support/expected_screen.h"
+#include "support/game_state_driver.h"
 
 using namespace poker;
 using namespace poker::model;
@@ -68,7 +68,7 @@ const char* kindName(FieldKind kind) {
 struct EditedField {
     FieldRequest request;
     std::optional<FieldRequest> returned;
-    Driver driver;
+    GameStateDriver driver;
 
     explicit EditedField(FieldRequest field)
         : request(std::move(field)), driver([this](GameState&, Console& console) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/tables.h"
-#include "support/driver.h"
 #include "support/expected_screen.h"
+#include "support/game_state_driver.h"
 
 using namespace poker;
 using namespace poker::model;
@@ -22,7 +22,7 @@ const std::string kQuestion = "Vuoi vedere la classifica dei migliori punteggi? 
 }  // namespace
 
 TEST(StartScreen, DrawsTheTitleFrameEndLineAndQuestion) {
-    Driver driver([](GameState& state, Console& console) { startScreen(state, console); });
+    GameStateDriver driver([](GameState& state, Console& console) { startScreen(state, console); });
     driver.start();
 
     ExpectedScreen expected(colour(14, 1));
@@ -54,7 +54,7 @@ TEST(StartScreen, EveryKeyButOneAndEndStartsAGameOverTheErasedQuestion) {
         std::optional<StartChoice> choice;
         int cursorRow = 0, cursorColumn = 0;
         bool cursorVisible = false;
-        Driver driver([&](GameState& state, Console& console) {
+        GameStateDriver driver([&](GameState& state, Console& console) {
             choice = startScreen(state, console);
             cursorRow = console.screen().cursorRow;
             cursorColumn = console.screen().cursorColumn;
@@ -83,7 +83,7 @@ TEST(StartScreen, EveryKeyButOneAndEndStartsAGameOverTheErasedQuestion) {
 
 TEST(StartScreen, OneAsksForTheRanking) {
     std::optional<StartChoice> choice;
-    Driver driver(
+    GameStateDriver driver(
         [&](GameState& state, Console& console) { choice = startScreen(state, console); });
     driver.start();
     driver.type("1");
@@ -92,7 +92,7 @@ TEST(StartScreen, OneAsksForTheRanking) {
 }
 
 TEST(StartScreen, ResetsAllSixPlayersWhateverTheLastGameWas) {
-    Driver driver([](GameState& state, Console& console) {
+    GameStateDriver driver([](GameState& state, Console& console) {
         for (int p = 1; p <= kMaxPlayers; ++p) {
             state.partialTotal[p] = 200 + p;
             state.upperDifference[p] = -p;

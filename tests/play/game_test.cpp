@@ -15,7 +15,7 @@ using namespace poker::console;
 
 namespace {
 
-Driver::Program wholeGame() {
+GameStateDriver::Program wholeGame() {
     return [](GameState& s, Console& c) { playGame(s, c); };
 }
 
@@ -56,7 +56,7 @@ std::string number(int value) {
     return std::string(3 - text.size(), ' ') += text;
 }
 
-void expectLabelColumnEmpty(const Driver& d) {
+void expectLabelColumnEmpty(const GameStateDriver& d) {
     for (int c = 1; c <= 13; ++c) {
         EXPECT_EQ(d.text(categoryRow(c), 1, 11), std::string(11, ' ')) << "category " << c;
         EXPECT_EQ(d.cell(categoryRow(c), 1).attribute.background(), 1) << "category " << c;
@@ -64,7 +64,7 @@ void expectLabelColumnEmpty(const Driver& d) {
 }
 
 // The final Enter is the only key that leaves the finished sheet.
-void expectOnlyEnterLeaves(Driver& d) {
+void expectOnlyEnterLeaves(GameStateDriver& d) {
     std::string prompt = " PREMERE ";
     prompt += glyph::leftTriangle;
     prompt += glyph::horizontal;

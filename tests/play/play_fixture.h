@@ -11,7 +11,7 @@
 #include "game/start_screen.h"
 #include "game/tables.h"
 #include "play/score_sheet.h"
-#include "support/driver.h"
+#include "support/game_state_driver.h"
 
 using namespace poker;
 using namespace poker::model;
@@ -20,10 +20,10 @@ using namespace poker::console;
 // A piece of a game played as the program plays it: from the real start
 // screen, left with a key that starts a game, with the score format the
 // credits' choice of ranking sets.
-class GameDriver : public Driver {
+class GameDriver : public GameStateDriver {
   public:
     explicit GameDriver(Program piece)
-        : Driver([piece = std::move(piece)](GameState& state, Console& console) {
+        : GameStateDriver([piece = std::move(piece)](GameState& state, Console& console) {
               state.scoreFormat = "###";
               if (startScreen(state, console) != StartChoice::game)
                   throw std::logic_error("the start screen did not start a game");
@@ -41,13 +41,13 @@ struct ScriptedTurn {
 
 // Dice come off the injected values in the order they are thrown, so a whole
 // game's throws can be queued before it starts.
-inline void queueDice(Driver& driver, const std::vector<ScriptedTurn>& turnsInPlayOrder) {
+inline void queueDice(GameStateDriver& driver, const std::vector<ScriptedTurn>& turnsInPlayOrder) {
     for (const ScriptedTurn& turn : turnsInPlayOrder) driver.nextDice(turn.dice);
 }
 
 // Answers the player question (nothing to answer with one player), keeps the
 // first throw and names the category.
-inline void playScriptedTurn(Driver& driver, const ScriptedTurn& turn,
+inline void playScriptedTurn(GameStateDriver& driver, const ScriptedTurn& turn,
                              const std::string& playerAnswer = "") {
     std::string typed = playerAnswer;
     typed += "\r";
@@ -56,7 +56,7 @@ inline void playScriptedTurn(Driver& driver, const ScriptedTurn& turn,
     driver.type(typed);
 }
 
-inline void enterPlayerNames(Driver& driver, const std::vector<std::string>& names) {
+inline void enterPlayerNames(GameStateDriver& driver, const std::vector<std::string>& names) {
     std::string typed = std::to_string(names.size());
     typed += "\r";
     for (const std::string& name : names) {
@@ -67,14 +67,14 @@ inline void enterPlayerNames(Driver& driver, const std::vector<std::string>& nam
 }
 
 // Die k (1-5) shows `face` as a picture at rows 23-25.
-inline void expectDie(const Driver& driver, int k, int face) {
+inline void expectDie(const GameStateDriver& driver, int k, int face) {
     for (int line = 1; line <= 3; ++line)
         EXPECT_EQ(driver.text(kDiePictureRow + line - 1, dieColumn(k), 5), faceRows[face][line])
             << "die " << k << ", picture row " << line;
 }
 
-inline void expectColours(const Driver& driver, int row, int column, int length, int foreground,
-                          int background, bool blink) {
+inline void expectColours(const GameStateDriver& driver, int row, int column, int length,
+                          int foreground, int background, bool blink) {
     for (int col = column; col < column + length; ++col) {
         const Attribute a = driver.cell(row, col).attribute;
         EXPECT_EQ(a.foreground(), foreground) << "at " << row << "," << col;

@@ -13,7 +13,7 @@ using namespace poker::console;
 
 namespace {
 
-Driver::Program entering() {
+GameStateDriver::Program entering() {
     return [](GameState& s, Console& c) { enterPlayers(s, c); };
 }
 

@@ -26,7 +26,8 @@ struct TurnSeen {
 };
 
 // One turn on a fresh sheet; `setUp` may change the state before it starts.
-Driver::Program oneTurn(TurnSeen& seen, int players, std::function<void(GameState&)> setUp = {}) {
+GameStateDriver::Program oneTurn(TurnSeen& seen, int players,
+                                 std::function<void(GameState&)> setUp = {}) {
     return [&seen, players, setUp](GameState& s, Console& c) {
         s.playerCount = players;
         for (int p = 1; p <= players; ++p) {
@@ -73,7 +74,7 @@ TEST(ThrowDie, DrawsAgainOnZeroAndMapsSevenths) {
 
 TEST(BeginTurns, SeedsTheDiceOnceWithTheSystemsSeedAsItCame) {
     TurnSeen seen;
-    Driver d(oneTurn(seen, 1));
+    GameStateDriver d(oneTurn(seen, 1));
     d.backend().nextSeed = 4294967295.0;  // the largest: no bit of it may be lost
     d.nextDice({1, 2, 3, 4, 6});
     d.start();

@@ -21,12 +21,12 @@ namespace fs = std::filesystem;
 
 // Up leaves the opening without typing anything into the credits answer:
 // the console's line input ignores keys without a character code.
-void leaveOpening(Driver& driver) {
+void leaveOpening(GameStateDriver& driver) {
     driver.start();
     driver.press(keys::up);
 }
 
-void reachStartScreen(Driver& driver) {
+void reachStartScreen(GameStateDriver& driver) {
     leaveOpening(driver);
     driver.type("1\r");
 }

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "rankings/ranking_file.h"
-#include "support/driver.h"
 #include "support/expected_screen.h"
 #include "support/files.h"
+#include "support/game_state_driver.h"
 
 using namespace poker;
 using namespace poker::model;
@@ -21,7 +21,7 @@ std::string frameLine(int left, int fill, int middle, int right) {
 
 // Shows the ranking screen over a new SCHIAPPE.YAT holding these entries.
 struct ShownRanking {
-    Driver driver;
+    GameStateDriver driver;
     bool returned = false;
     explicit ShownRanking(const RankingTable& entries)
         : driver([this, entries](GameState& state, Console& console) {

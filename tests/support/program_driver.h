@@ -2,14 +2,14 @@
 // Plays the whole program, as main runs it, on the scripted backend.
 
 #include "program/flow.h"
-#include "support/driver.h"
+#include "support/game_state_driver.h"
 
 namespace poker {
 
-class ProgramDriver : public Driver {
+class ProgramDriver : public GameStateDriver {
   public:
     ProgramDriver()
-        : Driver([this](GameState& state, console::Console& console) {
+        : GameStateDriver([this](GameState& state, console::Console& console) {
               recordExit(runProgram(state, console));
           }) {}
 };

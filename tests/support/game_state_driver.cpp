@@ -1,21 +1,21 @@
-#include "support/driver.h"
+#include "support/game_state_driver.h"
 
 #include <deque>
 
 namespace poker {
 
-Driver::Driver(Program program)
+GameStateDriver::GameStateDriver(Program program)
     : ConsoleDriver([this, program = std::move(program)](console::Console& console) {
           program(state_, console);
       }) {
     state_.rankingDirectory = directory_.path();
 }
 
-Driver::~Driver() {
+GameStateDriver::~GameStateDriver() {
     stop();
 }
 
-void Driver::nextDice(const std::vector<int>& faces) {
+void GameStateDriver::nextDice(const std::vector<int>& faces) {
     std::deque<float> values;
     // floor(7 r) = face for r in the middle of the face's seventh.
     for (int face : faces) values.push_back((static_cast<float>(face) + 0.5f) / 7.0f);

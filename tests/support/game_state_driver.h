@@ -13,13 +13,13 @@
 
 namespace poker {
 
-class Driver : public ConsoleDriver {
+class GameStateDriver : public ConsoleDriver {
   public:
     using Program = std::function<void(GameState&, console::Console&)>;
 
     // The piece of the game under test; the whole program is ProgramDriver.
-    explicit Driver(Program program);
-    ~Driver() override;
+    explicit GameStateDriver(Program program);
+    ~GameStateDriver() override;
 
     // The faces the next dice throws show, in order (die values 1-6).
     void nextDice(const std::vector<int>& faces);

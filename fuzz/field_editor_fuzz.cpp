@@ -148,8 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(field.fieldText.size() == static_cast<std::size_t>(width));
     bool rewritten = false;
     if (left) {
-        require(field.exitCode == exit_codes::enter || field.exitCode == exit_codes::tab ||
-                field.exitCode == exit_codes::shiftTab);
+        require(field.leftWith == FieldExit::enter || field.leftWith == FieldExit::tab ||
+                field.leftWith == FieldExit::shiftTab);
         if (field.kind == FieldKind::numeric) {
             const float value = valueOf(field.fieldText);
             require(!(value > valueOf(field.limitText)));

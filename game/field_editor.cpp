@@ -65,9 +65,9 @@ class FieldEditor {
                 ++cursorPos_;
             return false;
         }
-        if (key == keys::shiftTab) return leave(exit_codes::shiftTab);
-        if (key == keys::enter) return leave(exit_codes::enter);
-        if (key == keys::tab) return leave(exit_codes::tab);
+        if (key == keys::shiftTab) return leave(FieldExit::shiftTab);
+        if (key == keys::enter) return leave(FieldExit::enter);
+        if (key == keys::tab) return leave(FieldExit::tab);
         if (key == keys::backspace) {
             for (int i = cursorPos_; i <= width_; ++i) request_.fieldText[i - 1] = ' ';
             drawFrom(cursorPos_ - 1);
@@ -86,8 +86,8 @@ class FieldEditor {
         return false;
     }
 
-    bool leave(int exitCode) {
-        request_.exitCode = exitCode;
+    bool leave(FieldExit how) {
+        request_.leftWith = how;
         return true;
     }
 

@@ -5,6 +5,7 @@
 // instead. Texts are code page 437 byte strings.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "game/one_based.h"
@@ -21,21 +22,18 @@ inline constexpr int kRanks = 10;
 // printable character.
 enum class FieldKind { numeric, text };
 
+// The key that left a field; the numbers are the field's exit codes of old.
+enum class FieldExit { shiftTab = 1, enter = 6, tab = 7 };
+
 // One typed answer: where the field is, what it may hold, what came back.
 struct FieldRequest {
     int fieldRow = 1;
     int fieldColumn = 1;
     std::string limitText;  // its length is the width; in a numeric field, its value the maximum
     FieldKind kind = FieldKind::numeric;
-    std::string fieldText;  // in: initial contents; out: final contents
-    int exitCode = 0;       // 1 Shift+Tab, 6 Enter, 7 Tab
+    std::string fieldText;                // in: initial contents; out: final contents
+    std::optional<FieldExit> leftWith{};  // out: how the field was left
 };
-
-namespace exit_codes {
-inline constexpr int shiftTab = 1;
-inline constexpr int enter = 6;
-inline constexpr int tab = 7;
-}  // namespace exit_codes
 
 struct RankingEntry {
     std::string entryName;  // up to 10 characters; as loaded, all 10 bytes

@@ -91,7 +91,7 @@ std::optional<int> askCategory(const GameState& state, console::Console& console
     std::optional<int> chosen;
     editUntilAccepted(console, request, [&](const FieldRequest& field) {
         // Back to the dice, with nothing chosen.
-        if (field.exitCode == exit_codes::shiftTab && turn.throwsMade < kMaxThrows) return true;
+        if (field.leftWith == FieldExit::shiftTab && turn.throwsMade < kMaxThrows) return true;
         const float value = model::valueOf(field.fieldText);
         if (value == 0 || value != std::floor(value)) return false;
         const int category = model::roundHalfEven(value);

@@ -164,7 +164,7 @@ TEST(FieldEditor, TextComesBackAsTypedWithItsBlanksAndWithoutFiller) {
     edit.driver.press(keySequence({" Gino R", "\r"}));
     ASSERT_TRUE(edit.returned);
     EXPECT_EQ(edit.returned->fieldText, " Gino R   ");
-    EXPECT_EQ(edit.returned->exitCode, exit_codes::enter);
+    EXPECT_EQ(edit.returned->leftWith, FieldExit::enter);
     EXPECT_EQ(edit.field(), " Gino R   ");
     for (int column = 20; column < 30; ++column)
         EXPECT_EQ(edit.driver.cell(7, column).attribute, colour(15, 0)) << column;
@@ -224,16 +224,16 @@ TEST(FieldEditor, AValueAboveTheLimitKeepsTheUserInTheFieldAsTyped) {
 TEST(FieldEditor, EachExitKeyHasItsCodeInBothModes) {
     const struct {
         std::string key;
-        int exitCode;
+        FieldExit exit;
     } exits[] = {
-        {"\r", exit_codes::enter}, {"\t", exit_codes::tab}, {keys::shiftTab, exit_codes::shiftTab}};
+        {"\r", FieldExit::enter}, {"\t", FieldExit::tab}, {keys::shiftTab, FieldExit::shiftTab}};
     for (const auto& e : exits)
         for (FieldRequest request : {textField(3), numericField("13")}) {
             SCOPED_TRACE(testing::PrintToString(e.key) + " mode " + kindName(request.kind));
             EditedField edit(request);
             edit.driver.press(keySequence({"1", e.key}));
             ASSERT_TRUE(edit.returned);
-            EXPECT_EQ(edit.returned->exitCode, e.exitCode);
+            EXPECT_EQ(edit.returned->leftWith, e.exit);
             EXPECT_FALSE(edit.cursorVisibleOnReturn);
             const int after = static_cast<int>(request.limitText.size()) + 20;
             EXPECT_EQ(edit.driver.cell(request.fieldRow, after).glyph, 'X');

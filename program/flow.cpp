@@ -87,7 +87,7 @@ void creditsScreen(GameState& state, console::Console& console) {
 }
 
 console::ProgramExit internalError(std::string_view what) {
-    std::string message = "poker: errore interno: ";
+    std::string message = "poker: internal error: ";
     message += what;
     return console::ProgramExit{console::ProgramExit::Kind::fatal, 1, message, 0};
 }

@@ -22,7 +22,9 @@ void creditsScreen(GameState& state, console::Console& console);
 // platform underneath comes back as a fatal internalError.
 console::ProgramExit runProgram(GameState& state, console::Console& console);
 
-// The fatal end for a failure the game has no words of its own for.
+// The fatal end for a failure the game has no words of its own for. Its
+// report is in English, as the program's internals are: the player's Italian
+// is kept for the game's own texts.
 console::ProgramExit internalError(std::string_view what);
 
 }  // namespace poker

@@ -20,7 +20,7 @@ console::ProgramExit playProgram(console::Backend& backend,
     } catch (const std::exception& e) {
         return internalError(e.what());
     } catch (...) {
-        return internalError("eccezione sconosciuta");
+        return internalError("unknown exception");
     }
 }
 

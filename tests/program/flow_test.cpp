@@ -260,7 +260,7 @@ void failTheTerminalWhen(ProgramDriver& driver, const bool& failing, Failure fai
 TEST(ProgramEnd, ATerminalThatFailsClosesTheFileAndEndsAsAnInternalError) {
     ProgramDriver driver;
     bool failing = false;
-    failTheTerminalWhen(driver, failing, std::runtime_error("lettura dal terminale: EIO"));
+    failTheTerminalWhen(driver, failing, std::runtime_error("reading the terminal: EIO"));
     reachStartScreen(driver);
     ASSERT_TRUE(driver.state().rankingFile.isOpen());
     failing = true;
@@ -270,7 +270,7 @@ TEST(ProgramEnd, ATerminalThatFailsClosesTheFileAndEndsAsAnInternalError) {
     ASSERT_TRUE(driver.exit().has_value());
     EXPECT_EQ(driver.exit()->kind, ProgramExit::Kind::fatal);
     EXPECT_EQ(driver.exit()->status, 1);
-    EXPECT_EQ(driver.exit()->message, "poker: errore interno: lettura dal terminale: EIO");
+    EXPECT_EQ(driver.exit()->message, "poker: internal error: reading the terminal: EIO");
     EXPECT_FALSE(driver.state().rankingFile.isOpen());
     EXPECT_EQ(driver.text(1, 25, 30), " C  L  A  S  S  I  F  I  C  A ");  // left as it was
 }

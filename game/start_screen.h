@@ -1,6 +1,6 @@
 #pragma once
 // The screen every game starts from: the title in its frame and the question
-// whether to see the ranking first. It stands on the game floor, beside what
+// whether to see the ranking first. It stands on the game layer, beside what
 // it resets, so that whatever begins a game begins it the same way.
 
 #include "console/console.h"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds optimised and runs the benchmarks: the bytes a whole game
 # sends against ncurses drawing the same screens, the start-up against a
-# minimal C program, the memory against the ncurses replay, and the optimal
-# strategy's solve and games. Run by hand; the figures are never part of pass
-# or fail.
+# minimal C program, the memory against the ncurses replay, the echo of a key
+# in a field against a raw C echo, and the optimal strategy's solve and games.
+# Run by hand; the figures are never part of pass or fail.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/setup.sh" test
@@ -14,5 +14,7 @@ cmake --build "$here/build" -j "$(nproc)" >/dev/null
 "$here/build/screen_bytes"
 echo
 "$here/build/start_and_memory" "$@"
+echo
+"$here/build/key_echo"
 echo
 "$here/build/strategy_bench"

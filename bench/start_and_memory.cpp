@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "pty_session.h"
 #include "replay_screen.h"
 #include "scripted_game.h"
 #include "support/emulator.h"
@@ -36,96 +37,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
-
-// A program started on a pseudo-terminal of its own, as its controlling
-// terminal, seen through an emulator.
-class Session {
-  public:
-    Session(const fs::path& program, const std::vector<std::string>& arguments,
-            const std::vector<std::string>& environment, const fs::path& directory)
-        : emulator_(kRows, kColumns) {
-        winsize size{kRows, kColumns, 0, 0};
-        int slave = -1;
-        if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0)
-            throw std::runtime_error("openpty");
-        std::vector<std::string> argvText{program.string()};
-        argvText.insert(argvText.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv, envp;
-        for (std::string& a : argvText) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> envText = environment;
-        for (std::string& e : envText) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        const std::string where = directory.string();
-        started_ = Clock::now();
-        pid_ = fork();
-        if (pid_ == 0) {
-            setsid();
-            ioctl(slave, TIOCSCTTY, 0);
-            for (int fd = 0; fd <= 2; ++fd) dup2(slave, fd);
-            if (chdir(where.c_str()) != 0) _exit(127);
-            execve(argv[0], argv.data(), envp.data());
-            _exit(127);
-        }
-        close(slave);
-    }
-    ~Session() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        close(master_);
-    }
-
-    const Emulator& emulator() const { return emulator_; }
-
-    // Reads until the emulator shows what `shows` looks for; returns the
-    // time since exec when it first did.
-    double secondsUntil(const std::function<bool(const Emulator&)>& shows, double patience = 30) {
-        const auto deadline = Clock::now() + std::chrono::duration<double>(patience);
-        while (!shows(emulator_)) {
-            if (Clock::now() > deadline) throw std::runtime_error("the screen never came");
-            readSome(100);
-        }
-        return std::chrono::duration<double>(Clock::now() - started_).count();
-    }
-
-    void type(const std::string& bytes) {
-        if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-            throw std::runtime_error("typing");
-    }
-
-    pid_t pid() const { return pid_; }
-
-    // Waits for the end, reading meanwhile; the peak resident set in kB.
-    long peakKilobytes(double patience = 120) {
-        const auto deadline = Clock::now() + std::chrono::duration<double>(patience);
-        int status = 0;
-        rusage usage{};
-        while (wait4(pid_, &status, WNOHANG, &usage) == 0) {
-            if (Clock::now() > deadline) throw std::runtime_error("the program did not end");
-            readSome(20);
-        }
-        pid_ = -1;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            throw std::runtime_error("the program did not end well");
-        return usage.ru_maxrss;
-    }
-
-  private:
-    void readSome(int waitMs) {
-        pollfd fd{master_, POLLIN, 0};
-        if (poll(&fd, 1, waitMs) <= 0) return;
-        char bytes[65536];
-        const ssize_t n = read(master_, bytes, sizeof bytes);
-        if (n > 0) emulator_.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
-    }
-
-    int master_ = -1;
-    pid_t pid_ = -1;
-    Emulator emulator_;
-    Clock::time_point started_;
-};
 
 // The whole 25x80 in red on the alternate screen, the cursor hidden.
 bool showsRedFrame(const Emulator& e) {

@@ -145,7 +145,7 @@ class Painter {
           lineWide_(windowColumns == model::kColumns),
           windowIsScreen_(windowRows == rows && windowColumns == model::kColumns),
           shown_(shown) {
-        known_.fill(known);
+        if (known) known_.set();
         if (known) {
             penState_ = Pen::set;
             pen_ = pen;
@@ -157,6 +157,9 @@ class Painter {
     }
 
     std::string out;
+
+    // Rows of the frame to come that look as they should already: skipped.
+    void skip(const std::bitset<model::kRows + 1>& settled) { settled_ = &settled; }
 
     const model::Screen& shown() const { return shown_; }
     std::optional<Position> cursor() const { return cursor_; }
@@ -170,8 +173,17 @@ class Painter {
     bool isBlank(std::uint8_t glyph) const { return codes_->blanks[glyph]; }
 
     bool needs(const model::Screen& next, int row, int column) const {
-        return !known_[index(row, column)] ||
+        return !known_[static_cast<std::size_t>(index(row, column))] ||
                !looksLike(shown_.at(row, column), next.at(row, column), exactAt(next, row, column));
+    }
+    // Whether some cell of the row needs writing. A row that is settled (see
+    // Renderer::frame) and that this painter has not erased needs nothing.
+    bool rowNeeds(const model::Screen& next, int row) const {
+        if (settled_ && row < untouchedBefore_ && (*settled_)[static_cast<std::size_t>(row)])
+            return false;
+        for (int c = 1; c <= model::kColumns; ++c)
+            if (needs(next, row, c)) return true;
+        return false;
     }
 
     void clearWindow() {
@@ -200,6 +212,7 @@ class Painter {
         moveTo(row, column);
         setPen(model::Attribute::make(0, background, false), false, hint);
         out += "\x1b[J";
+        untouchedBefore_ = std::min(untouchedBefore_, row);
         for (int r = row; r <= rows_; ++r)
             for (int c = r == row ? column : 1; c <= model::kColumns; ++c) erased(r, c);
     }
@@ -291,14 +304,14 @@ class Painter {
     }
     void written(const model::Cell& cell) {
         shown_.at(cursor_->row, cursor_->column) = cell;
-        known_[index(cursor_->row, cursor_->column)] = true;
+        known_[static_cast<std::size_t>(index(cursor_->row, cursor_->column))] = true;
         cursor_->column = cursor_->column == model::kColumns ? kPastEnd : cursor_->column + 1;
     }
     // What erasing leaves in a cell with a background-erasing terminal.
     void erased(int row, int column) {
         shown_.at(row, column) =
             model::Cell{' ', model::Attribute::make(pen_.foreground(), pen_.background(), false)};
-        known_[index(row, column)] = true;
+        known_[static_cast<std::size_t>(index(row, column))] = true;
     }
 
     // Brings the cursor to (row, column): by a move, or across a short
@@ -335,7 +348,9 @@ class Painter {
     bool lineWide_;        // erasing to the end of a line stays on the screen
     bool windowIsScreen_;  // and so does erasing the rest of the display
     model::Screen shown_;
-    std::array<bool, model::kRows * model::kColumns> known_{};
+    std::bitset<model::kRows * model::kColumns> known_;
+    const std::bitset<model::kRows + 1>* settled_ = nullptr;
+    int untouchedBefore_ = model::kRows + 1;  // rows from here on were erased
     Pen penState_ = Pen::unknown;
     model::Attribute pen_;
     std::optional<Position> cursor_;
@@ -343,6 +358,7 @@ class Painter {
 };
 
 void Painter::paintRow(const model::Screen& next, int row) {
+    if (!rowNeeds(next, row)) return;
     const TerminalMoves& moves = terminal_->moves;
     int column = 1;
     for (;;) {
@@ -448,6 +464,24 @@ std::vector<int> commonBackgrounds(const Painter& painter, const model::Screen& 
     return order;
 }
 
+// Whether erasing from `from` to the end of the display could come to
+// `bytes` or fewer: the erase takes three bytes, and after it every run of
+// glyphs that are not blanks must be written again, at one byte the least.
+// Stops counting as soon as the answer is no.
+bool erasingMayDoAsWell(const Painter& painter, const model::Screen& next, Position from,
+                        std::size_t bytes) {
+    std::size_t least = 3;
+    for (int r = from.row; r <= painter.rows(); ++r) {
+        bool inRun = false;
+        for (int c = r == from.row ? from.column : 1; c <= model::kColumns; ++c) {
+            const bool glyph = !painter.isBlank(next.at(r, c).glyph);
+            if (glyph && !inRun && ++least > bytes) return false;
+            inRun = glyph;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 WindowFit windowFit(int rows, int columns) {
@@ -509,30 +543,55 @@ std::string Renderer::frame(const model::Screen& next) {
     const std::optional<Position> cursor =
         known_ ? std::optional<Position>(Position{shown_.cursorRow, shown_.cursorColumn})
                : std::nullopt;
-    const Painter start(terminal_, *codes_, rows_, windowRows_, windowColumns_, shown_, known_,
-                        cursor, pen_);
+    Painter start(terminal_, *codes_, rows_, windowRows_, windowColumns_, shown_, known_, cursor,
+                  pen_);
+    // A row the game left as it was in the last frame already looks as it
+    // should, for that frame made every cell look like it; only the cell
+    // under a visible cursor, which must then be exact, may need more. So a
+    // key's echo looks at the rows it changed, not at the whole screen.
+    std::bitset<model::kRows + 1> settled;
+    if (known_)
+        for (int r = 1; r <= rows_; ++r)
+            settled[static_cast<std::size_t>(r)] =
+                std::equal(&next.at(r, 1), &next.at(r, 1) + model::kColumns, &last_.at(r, 1)) &&
+                !(next.cursorVisible && shownRow(next, rows_) == r);
+    start.skip(settled);
 
     std::optional<Position> firstChange;
     for (int r = 1; r <= rows_ && !firstChange; ++r)
-        for (int c = 1; c <= model::kColumns && !firstChange; ++c)
-            if (start.needs(next, r, c)) firstChange = Position{r, c};
+        if (start.rowNeeds(next, r))
+            for (int c = 1; c <= model::kColumns && !firstChange; ++c)
+                if (start.needs(next, r, c)) firstChange = Position{r, c};
 
     // Cell by cell, row by row; and, where the terminal erases in the current
     // background and the window is the screen, erasing the rest of the
-    // display first in the colour most of it has.
-    std::optional<Painter> best;
-    const auto consider = [&best, &next](Painter painter) {
+    // display first in the colour most of it has. Of ways that cost the
+    // same, erasing is taken.
+    const auto paintAll = [&next](Painter& painter) {
         for (int r = 1; r <= painter.rows(); ++r) painter.paintRow(next, r);
         painter.setLineDrawing(false);
+    };
+    // On a terminal whose cells are known, cell by cell comes first: most
+    // frames change a few cells, and its bytes then tell whether erasing
+    // could do as well at all before the rest of the screen is drawn again.
+    std::optional<Painter> cells;
+    if (known_) {
+        cells = start;
+        paintAll(*cells);
+    }
+    std::optional<Painter> best;
+    const auto consider = [&best](Painter&& painter) {
         if (!best || painter.out.size() < best->out.size()) best = std::move(painter);
     };
     const TerminalMoves& moves = terminal_.moves;
-    if (firstChange && moves.backgroundErase && moves.eraseDisplay && start.windowIsScreen()) {
+    if (firstChange && moves.backgroundErase && moves.eraseDisplay && start.windowIsScreen() &&
+        (!cells || erasingMayDoAsWell(start, next, *firstChange, cells->out.size()))) {
         for (int background :
              commonBackgrounds(start, next, firstChange->row, firstChange->column)) {
             Painter painter = start;
             painter.eraseBelow(firstChange->row, firstChange->column, background,
                                next.at(firstChange->row, firstChange->column).attribute);
+            paintAll(painter);
             consider(std::move(painter));
         }
     }
@@ -541,9 +600,12 @@ std::string Renderer::frame(const model::Screen& next) {
     // when erasing has done better than that already, nothing is left to try.
     const std::size_t leastFromNothing =
         std::strlen(kClearWindow) + static_cast<std::size_t>(rows_) * 4;
-    if (known_ || !best || best->out.size() > leastFromNothing) {
+    if (cells) {
+        consider(std::move(*cells));
+    } else if (!best || best->out.size() > leastFromNothing) {
         Painter painter = start;
-        if (!known_) painter.clearWindow();
+        painter.clearWindow();
+        paintAll(painter);
         consider(std::move(painter));
     }
     Painter& chosen = *best;
@@ -565,6 +627,7 @@ std::string Renderer::frame(const model::Screen& next) {
 
     shown_ = chosen.shown();
     shown_.cursorVisible = next.cursorVisible;
+    last_ = next;
     if (const auto at = chosen.cursor()) {
         shown_.cursorRow = at->row;
         shown_.cursorColumn = at->column;

@@ -66,6 +66,7 @@ class Renderer {
     // whether it is shown, and the pen.
     model::Screen shown_;
     model::Attribute pen_;
+    model::Screen last_;  // the frame asked for last, which shown_ looks like
 };
 
 // The whole window of `rows` x `columns` cleared, with the request to make it

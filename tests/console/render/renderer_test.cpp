@@ -386,6 +386,38 @@ TEST(Renderer, TheCursorIsShownOnlyWhenTheScreenSaysSoAndWhereItSays) {
     EXPECT_FALSE(emulator.cursorVisible());
 }
 
+// A frame looks again only at the rows the game changed, and at the row of
+// a visible cursor: a blank under it, drawn before in whatever foreground was
+// cheapest, must now show its own.
+TEST(Renderer, TheCursorOnARowThatDidNotChangeShowsItsCellInItsOwnColours) {
+    for (ColourMode mode : kModes) {
+        SCOPED_TRACE(nameOf(mode));
+        Emulator emulator(kRows, kColumns);
+        inOurModes(emulator);
+        Renderer renderer = xterm(mode);
+        Screen screen;
+        screen.fill(Attribute::make(7, 1, false));
+        for (int c = 30; c <= 50; ++c) screen.at(10, c) = Cell{'#', Attribute::make(14, 1, false)};
+        emulator.feed(renderer.frame(screen));
+        // Blanked again: the terminal's cells may keep the yellow of the pen.
+        for (int c = 30; c <= 50; ++c) screen.at(10, c) = Cell{' ', Attribute::make(7, 1, false)};
+        screen.at(10, 60) = Cell{'!', Attribute::make(14, 1, false)};
+        emulator.feed(renderer.frame(screen));
+        ASSERT_EQ(mismatches(emulator, screen, mode), 0);
+        for (const int column : {30, 40, 50}) {
+            SCOPED_TRACE(column);
+            screen.cursorVisible = true;
+            screen.cursorRow = 10;
+            screen.cursorColumn = column;
+            emulator.feed(renderer.frame(screen));
+            EXPECT_EQ(mismatches(emulator, screen, mode), 0);
+            screen.cursorRow = 11;  // off the row, which then needs nothing
+            EXPECT_LE(renderer.frame(screen).size(), std::string_view("\x1b[11;80H").size())
+                << "only the cursor moves";
+        }
+    }
+}
+
 TEST(Renderer, ControlBytesInCellsAreShownAsGlyphsAndNeverObeyed) {
     Emulator emulator(kRows, kColumns);
     inOurModes(emulator);

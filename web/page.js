@@ -102,6 +102,30 @@
   const ANSWER = { done: 0, notShared: 1, busy: 2, failed: 3, full: 4 };
   const LOCK = { read: 0, write: 1, unlock: 2 };
 
+  // The bytes the emulator sends for a key the page may have to send itself
+  // (one typed while the screen does not have the focus); null for a key it
+  // sends nothing for. The cursor keys follow the emulator's mode, as its own
+  // keyboard does.
+  function keyBytes(term, event) {
+    const cursor = (letter) => (term.modes.applicationCursorKeysMode ? '\x1bO' : '\x1b[') + letter;
+    const special = {
+      Enter: '\r', Tab: event.shiftKey ? '\x1b[Z' : '\t', Backspace: '\x7f', Escape: '\x1b',
+      ArrowUp: cursor('A'), ArrowDown: cursor('B'), ArrowRight: cursor('C'), ArrowLeft: cursor('D'),
+      Home: cursor('H'), End: cursor('F'),
+      Insert: '\x1b[2~', Delete: '\x1b[3~', PageUp: '\x1b[5~', PageDown: '\x1b[6~',
+    };
+    if (event.altKey || event.metaKey) return null;
+    if (Object.hasOwn(special, event.key)) return special[event.key];
+    if ([...event.key].length !== 1) return null;
+    if (!event.ctrlKey) return event.key;
+    // Ctrl with a letter: its control byte (Ctrl+C, the interrupt, above all).
+    const letter = event.key.toLowerCase();
+    return letter >= 'a' && letter <= 'z' ? String.fromCharCode(letter.charCodeAt(0) - 96) : null;
+  }
+
+  // What a click or a key may be meant for instead of the game.
+  const CONTROLS = 'a[href], button, input, select, textarea, label, [contenteditable]';
+
   const page = {
     term: null,
     running: false,
@@ -280,8 +304,45 @@
 
     showIdle() {
       element('gioca').hidden = false;
-      element('gioca').focus();
+      // Where the page is, it stays: the button is on the screen already.
+      element('gioca').focus({ preventScroll: true });
       for (const button of document.querySelectorAll('.carica')) button.disabled = false;
+    },
+
+    // Keys typed while the screen does not have the focus go to the game all
+    // the same, and the focus with them; a link or a button keeps only Enter
+    // and Space, which are its own, and Ctrl+V pastes into the screen.
+    keyElsewhere(event) {
+      if (!this.running || event.target === this.term.textarea) return;
+      if (event.isComposing || event.key === 'Process' || event.key === 'Unidentified') return;
+      const control = event.target.closest?.(CONTROLS);
+      if (control && (event.key === 'Enter' || event.key === ' ')) return;
+      if (['Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock'].includes(event.key)) return;
+      this.term.focus();
+      if (this.isPaste(event)) return;  // the browser pastes where the focus now is
+      const bytes = keyBytes(this.term, event);
+      event.preventDefault();
+      if (bytes !== null) this.term.input(bytes);
+    },
+
+    // Ctrl+V and Cmd+V paste as Ctrl+Shift+V and the menu do: the browser
+    // pastes into the screen and the emulator sends the text, each newline
+    // as Enter.
+    isPaste(event) {
+      return (event.ctrlKey || event.metaKey) && !event.altKey && event.key.toLowerCase() === 'v';
+    },
+
+    // A click during a run that is not on a control gives the keys back to
+    // the game; one on the page's margin does not take them away at all.
+    keepFocus(event) {
+      if (!this.running || event.target.closest?.(CONTROLS)) return;
+      if (this.term.element.contains(event.target)) return;  // the emulator's own
+      event.preventDefault();
+    },
+
+    refocus(event) {
+      if (!this.running || event.target.closest?.(CONTROLS)) return;
+      if (this.term.textarea !== document.activeElement) this.term.focus();
     },
 
     receive(data) {
@@ -409,13 +470,23 @@
         fontSize: this.fontSize(),
         cursorBlink: false,
         cursorStyle: 'underline',
-        theme: { background: '#000000', foreground: '#aaaaaa', cursor: '#aaaaaa' },
+        // Yellow, to show on every background of the game and on the shade of
+        // an empty field.
+        theme: { background: '#000000', foreground: '#aaaaaa', cursor: '#ffff55' },
         // Decorations, which the blinking covers are, are still proposed API
         // in this version (package-lock.json pins it).
         allowProposedApi: true,
       });
       this.term.open(element('terminale'));
       this.term.onData((data) => this.receive(data));
+      this.term.attachCustomKeyEventHandler((event) => !this.isPaste(event));
+      // Whether the screen has the keys, shown plainly beside it.
+      const hasKeys = (yes) => {
+        document.body.dataset.tastiera = yes ? 'gioco' : 'altrove';
+      };
+      this.term.textarea.addEventListener('focus', () => hasKeys(true));
+      this.term.textarea.addEventListener('blur', () => hasKeys(false));
+      hasKeys(document.activeElement === this.term.textarea);
       window.addEventListener('resize', () => {
         this.term.options.fontSize = this.fontSize();
       });
@@ -433,6 +504,9 @@
   };
 
   element('gioca').addEventListener('click', () => page.start());
+  window.addEventListener('keydown', (event) => page.keyElsewhere(event), true);
+  document.addEventListener('mousedown', (event) => page.keepFocus(event));
+  document.addEventListener('click', (event) => page.refocus(event));
   for (const row of document.querySelectorAll('.classifica')) {
     const name = row.dataset.file;
     const input = row.querySelector('input[type=file]');

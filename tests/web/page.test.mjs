@@ -248,6 +248,23 @@ async function downloaded(page, name) {
 
 const ascii = (bytes) => String.fromCharCode(...bytes);
 
+// Until the page keeps its size for a few frames: after a change of the
+// window, the screen takes its new font.
+function settled(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    let last = null;
+    let same = 0;
+    const look = () => {
+      const size = `${document.documentElement.scrollWidth}x${document.documentElement.scrollHeight}`;
+      same = size === last ? same + 1 : 0;
+      last = size;
+      if (same >= 5) resolve();
+      else requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  }));
+}
+
 // The ranking is drawn before its save, and waits for Enter once it is saved.
 const showsRanking = (screen) => screen.text(1, 25, 30) === ' C  L  A  S  S  I  F  I  C  A ';
 const showsSavedRanking = (screen) => showsRanking(screen) && screen.text(25, 33, 13) === ' PREMERE ◄─┘ ';
@@ -615,5 +632,55 @@ test('a save waits while another tab holds the ranking file, then reads what tha
   await b.evaluate(() => window.letGo());
 
   for (const page of [a, b]) assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('the keys stay with the game: a click on the margin, a key typed elsewhere, Ctrl+V', async () => {
+  const context = await browser.newContext();
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  const page = await openPage(context);
+  const hasKeys = () => page.evaluate(() => document.body.dataset.tastiera);
+  assert.match(await page.getAttribute('link[rel=icon]', 'href'), /^data:image\/svg\+xml,/);
+  await play(page);
+  await leaveOpening(page);
+  await waitForScreen(page, 'the credits', (s) => s.text(13, 20, 29) === 'SCHIAPPE (1) o CAMPIONI (2) ?');
+
+  // The margin, left of the screen: the game keeps the keys.
+  await page.mouse.click(4, 300);
+  assert.equal(await hasKeys(), 'gioco');
+  await page.keyboard.type('1');
+  await waitForScreen(page, 'the answer', (s) => s.text(14, 3, 1) === '1');
+
+  // With the focus elsewhere the page says so, and the next key still
+  // reaches the game and brings the focus back.
+  await page.evaluate(() => document.activeElement.blur());
+  assert.equal(await hasKeys(), 'altrove');
+  assert.ok(await page.isVisible('#fuori'), 'the page says that the game does not hear');
+  await page.keyboard.press('Enter');
+  await waitForScreen(page, 'the start screen', (s) => s.text(12, 12, 4) === 'Vuoi');
+  assert.equal(await hasKeys(), 'gioco');
+  assert.ok(!(await page.isVisible('#fuori')));
+
+  // Ctrl+V pastes a name.
+  await page.keyboard.type('x');
+  await page.keyboard.type('1\r');
+  await waitForScreen(page, 'the name field',
+    (s) => s.text(7, 3, 12) === 'GIOCATORE n.' && s.cursor?.row === 7);
+  await page.evaluate(() => navigator.clipboard.writeText('ANNA'));
+  await page.keyboard.press('Control+V');
+  await waitForScreen(page, 'the pasted name', (s) => s.text(7, 20, 4) === 'ANNA');
+  await page.keyboard.press('Enter');
+  await waitForScreen(page, 'the first throw', (s) => s.text(3, 12, 13) === '│   ANNA   │ ');
+
+  // "Gioca" comes back where the page was, without moving it.
+  await page.setViewportSize({ width: 900, height: 500 });
+  await settled(page);
+  await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
+  const scrolled = await page.evaluate(() => window.scrollY);
+  assert.ok(scrolled > 0, 'the page is taller than the window');
+  await page.keyboard.press('End');
+  await ended(page);
+  assert.equal(await page.evaluate(() => window.scrollY), scrolled);
+  assert.deepEqual(page.errors, []);
   await context.close();
 });

@@ -21,9 +21,9 @@ void Console::locate(std::optional<int> row, std::optional<int> column) {
     if (column) screen_.cursorColumn = std::clamp(*column, 1, model::kColumns);
 }
 
-void Console::setColor(int foreground, std::optional<int> background) {
-    foreground_ = foreground & 31;
-    if (background) background_ = *background & 15;
+void Console::setColor(Color foreground, std::optional<Color> background) {
+    foreground_ = static_cast<int>(foreground) & 31;
+    if (background) background_ = static_cast<int>(*background) & 15;
 }
 
 // Colours 16 to 31 are 0 to 15 blinking.

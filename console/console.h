@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/backend.h"
+#include "console/color.h"
 #include "console/keys/key_names.h"
 #include "console/model/numbers.h"
 #include "console/model/screen.h"
@@ -24,7 +25,11 @@ class Console {
     // Screen.
     void setCursorVisible(bool visible);
     void locate(std::optional<int> row, std::optional<int> column = std::nullopt);
-    void setColor(int foreground, std::optional<int> background = std::nullopt);
+    // A foreground of the sixteen colours or one of them blinking; a
+    // background keeps three bits, so that of a bright colour (8-15) shows as
+    // its dark half: lightBlue as blue, lightRed as red. Without a
+    // background, the last one stays.
+    void setColor(Color foreground, std::optional<Color> background = std::nullopt);
     void clearScreen();
     void print(std::string_view text, bool endLine = false);
     void printNumber(float x, bool endLine = false);

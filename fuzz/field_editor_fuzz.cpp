@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScriptedBackend backend;
     Console console(backend);
     // A busy screen around the field, to see that nothing else is touched.
-    console.setColor(3, 1);
+    console.setColor(Color::cyan, Color::blue);
     for (int row = 1; row <= kRows; ++row) {
         console.locate(row, 1);
         for (int column = 1; column <= kColumns; ++column)

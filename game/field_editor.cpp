@@ -6,6 +6,8 @@
 
 namespace poker {
 
+using console::Color;
+
 namespace {
 
 constexpr std::string_view kNumericCharacters = " .0123456789";
@@ -45,7 +47,7 @@ class FieldEditor {
     void drawFrom(int shown) {
         console_.setCursorVisible(false);
         console_.locate(request_.fieldRow, request_.fieldColumn);
-        console_.setColor(15, 0);
+        console_.setColor(Color::brightWhite, Color::black);
         console_.print(std::string_view(request_.fieldText).substr(0, shown));
         console_.print(std::string(width_ - shown, static_cast<char>(kFiller)));
     }
@@ -80,7 +82,7 @@ class FieldEditor {
         }
         request_.fieldText[cursorPos_ - 1] = ch;
         console_.setCursorVisible(false);
-        console_.setColor(15, 0);
+        console_.setColor(Color::brightWhite, Color::black);
         console_.print(std::string(1, ch));
         if (cursorPos_ < width_) ++cursorPos_;
         return false;
@@ -119,9 +121,9 @@ class FieldEditor {
     void finish() {
         console_.setCursorVisible(false);
         console_.locate(request_.fieldRow, request_.fieldColumn);
-        console_.setColor(15, 0);
+        console_.setColor(Color::brightWhite, Color::black);
         console_.print(request_.fieldText);
-        console_.setColor(10, 0);
+        console_.setColor(Color::lightGreen, Color::black);
     }
 
     console::Console& console_;

@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "game/colors.h"
 #include "game/end_program.h"
 #include "game/glyphs.h"
 #include "game/tables.h"
 
 namespace poker {
+
+using console::Color;
 
 namespace {
 
@@ -32,15 +35,15 @@ void resetGame(GameState& state) {
 
 StartChoice startScreen(GameState& state, console::Console& console) {
     console.setCursorVisible(false);
-    console.setColor(14, 9);
+    console.setColor(Color::yellow, kBlueBackground);
     console.clearScreen();
     resetGame(state);
 
-    console.setColor(10, 0);
+    console.setColor(Color::lightGreen, Color::black);
     console.locate(1, 22);
     console.print("G I O C O   D E L    P O K E R");
 
-    console.setColor(2, 0);
+    console.setColor(Color::green, Color::black);
     console.locate(2, 1);
     console.print(frameEdge(glyph::topLeft, glyph::topRight));
     for (int row = 3; row <= 22; ++row) {
@@ -53,9 +56,9 @@ StartChoice startScreen(GameState& state, console::Console& console) {
     console.print(frameEdge(glyph::bottomLeft, glyph::bottomRight));
 
     console.locate(25, 64);
-    console.setColor(14, 0);
+    console.setColor(Color::yellow, Color::black);
     console.print("End");
-    console.setColor(12, 0);
+    console.setColor(Color::lightRed, Color::black);
     console.print(" FINE gioco ");
 
     console.setCursorVisible(true);
@@ -73,7 +76,7 @@ StartChoice startScreen(GameState& state, console::Console& console) {
     console.tab(78);
     console.locate(12, 12);
     console.setCursorVisible(true);
-    console.setColor(9, 9);
+    console.setColor(Color::lightBlue, kBlueBackground);
     return StartChoice::game;
 }
 

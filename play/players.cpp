@@ -1,14 +1,17 @@
 #include "play/players.h"
 
 #include "console/model/numbers.h"
+#include "game/colors.h"
 #include "game/field_editor.h"
 
 namespace poker {
 
+using console::Color;
+
 namespace {
 
 void askPlayerCount(GameState& state, console::Console& console) {
-    console.setColor(12, 0);
+    console.setColor(Color::lightRed, Color::black);
     console.locate(4, 3);
     console.print("Quanti giocatori? ( Max 6) : ");
 
@@ -24,7 +27,7 @@ void askPlayerCount(GameState& state, console::Console& console) {
 
 void askName(GameState& state, console::Console& console, int player) {
     const int row = 2 * player + 5;
-    console.setColor(11, 0);
+    console.setColor(Color::lightCyan, Color::black);
     console.locate(row, 3);
     console.print("GIOCATORE n.");
     console.printNumber(static_cast<float>(player));
@@ -50,14 +53,14 @@ void enterPlayers(GameState& state, console::Console& console) {
     // The start screen's question has already been erased in black; paint it
     // back to the blue of the rest of that screen.
     console.locate(12, 12);
-    console.setColor(9, 9);
+    console.setColor(Color::lightBlue, kBlueBackground);
     console.spaces(66);
 
     askPlayerCount(state, console);
     for (int player = 1; player <= state.playerCount; ++player) askName(state, console, player);
 
     console.setCursorVisible(false);
-    console.setColor(14);
+    console.setColor(Color::yellow);
 }
 
 }  // namespace poker

@@ -7,6 +7,8 @@
 
 namespace poker {
 
+using console::Color;
+
 int nameColumn(int player, int nameLength) {
     return model::roundHalfEven(static_cast<float>(ruleColumn(player) + 1) +
                                 static_cast<float>(10 - nameLength) / 2.0f);
@@ -58,13 +60,13 @@ void drawScoreSheet(GameState& state, console::Console& console) {
     }
     drawRule(console, kTotalRow + 1, players, glyph::bottomLeft, glyph::teeUp, glyph::bottomRight);
 
-    console.setColor(15);
+    console.setColor(Color::brightWhite);
     for (int c = 1; c <= kCategories; ++c) {
         console.locate(categoryRow(c), 1);
         console.print(state.scoreSheet[1][c]);
     }
 
-    console.setColor(10);
+    console.setColor(Color::lightGreen);
     console.locate(kPartialRow, 4);
     console.print("PARZIALE");
     console.locate(kUpperDifferenceRow, 4);
@@ -78,12 +80,12 @@ void drawScoreSheet(GameState& state, console::Console& console) {
     }
 
     console.locate(kDieNumberRow, 1);
-    console.setColor(14, 0);
+    console.setColor(Color::yellow, Color::black);
     console.print("End");
-    console.setColor(10);
+    console.setColor(Color::lightGreen);
     console.print(" Fine gioco    ");
 
-    console.setColor(4);
+    console.setColor(Color::red);
     console.locate(kDiceAnswerRow, 1);
     console.print("Dadi da cambiare :");
     console.locate(kCategoryAnswerRow, 1);

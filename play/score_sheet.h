@@ -46,7 +46,7 @@ inline constexpr int kPlayerAnswerRow = 25;    // "Giocatore N."
 int nameColumn(int player, int nameLength);
 
 // Clears the screen and draws the empty sheet for playerCount players; leaves
-// colour 4 on 0 set.
+// red on black set.
 void drawScoreSheet(GameState& state, console::Console& console);
 
 }  // namespace poker

@@ -6,6 +6,8 @@
 
 namespace poker {
 
+using console::Color;
+
 int scoreCategory(int category, const DiceSet& dice) {
     strategy::FaceCounts counts{};
     for (int face : dice) ++counts[static_cast<std::size_t>(face)];
@@ -15,7 +17,7 @@ int scoreCategory(int category, const DiceSet& dice) {
 void recordScore(GameState& state, console::Console& console, const Turn& turn, int points) {
     console.locate(categoryRow(turn.category), cellColumn(turn.player));
     // The background is the field editor's black, which it always leaves behind.
-    console.setColor(15);
+    console.setColor(Color::brightWhite);
     console.printUsing(state.scoreFormat, static_cast<float>(points));
     state.scoreSheet[turn.player][turn.category] = usedMark;
 }

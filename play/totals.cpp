@@ -4,10 +4,14 @@
 #include <vector>
 
 #include "console/model/numbers.h"
+#include "game/colors.h"
 #include "game/glyphs.h"
 #include "play/score_sheet.h"
 
 namespace poker {
+
+using console::blinking;
+using console::Color;
 
 namespace {
 
@@ -32,12 +36,12 @@ void updateTotals(GameState& state, console::Console& console, const Turn& turn,
     if (category <= 6) {
         state.upperDifference[player] += points - 3 * category;
         console.locate(kUpperDifferenceRow, cellColumn(player));
-        console.setColor(10);
+        console.setColor(Color::lightGreen);
         console.printUsing("+##", static_cast<float>(state.upperDifference[player]));
     }
     state.partialTotal[player] += points;
     console.locate(kPartialRow, cellColumn(player));
-    console.setColor(10);
+    console.setColor(Color::lightGreen);
     console.printUsing(state.scoreFormat, static_cast<float>(state.partialTotal[player]));
 }
 
@@ -55,7 +59,7 @@ void endTurn(GameState& state, console::Console& console) {
     console.spaces(2);
 
     console.locate(kPlayerAnswerRow, kAnswerColumn);
-    console.setColor(15);
+    console.setColor(Color::brightWhite);
     console.print(model::digitsOf(static_cast<float>(state.currentPlayer)));
 
     ++state.turnsPlayed;
@@ -65,37 +69,37 @@ void finishGame(GameState& state, console::Console& console, const Turn& lastTur
     const int lastCategory = lastTurn.category;
     // The last label still standing in the label column is the one just scored.
     console.locate(categoryRow(lastCategory), 1);
-    console.setColor(4, 9);
+    console.setColor(Color::red, kBlueBackground);
     console.print(state.scoreSheet[1][lastCategory]);
 
     for (int p = 1; p <= state.playerCount; ++p) {
         console.locate(kUpperDifferenceRow, cellColumn(p));
         if (state.upperDifference[p] >= 0) {
             state.partialTotal[p] += kUpperBonus;
-            console.setColor(31);
+            console.setColor(blinking(Color::brightWhite));
             console.print("+35");
         } else {
-            console.setColor(10);
+            console.setColor(Color::lightGreen);
             console.print("---");
         }
     }
 
     // "PARZIALE" keeps the totals without the bonus; "TOTALE" shows them with it.
-    console.setColor(10);
+    console.setColor(Color::lightGreen);
     for (int p = 1; p <= state.playerCount; ++p) {
         console.locate(kTotalRow, cellColumn(p));
         console.printUsing(state.scoreFormat, static_cast<float>(state.partialTotal[p]));
     }
 
     const std::vector<int> winners = winnersOf(state);
-    console.setColor(16, 12);
+    console.setColor(blinking(Color::black), kRedBackground);
     for (int p : winners) {
         console.locate(kTotalRow, cellColumn(p));
         console.printUsing(state.scoreFormat, static_cast<float>(state.partialTotal[p]));
     }
 
     console.locate(24, 33);
-    console.setColor(14, 9);
+    console.setColor(Color::yellow, kBlueBackground);
     console.print(kEnterPrompt);
     console.waitForEnter();
 }

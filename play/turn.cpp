@@ -5,11 +5,14 @@
 #include <string>
 
 #include "console/model/numbers.h"
+#include "game/colors.h"
 #include "game/field_editor.h"
 #include "game/tables.h"
 #include "play/score_sheet.h"
 
 namespace poker {
+
+using console::Color;
 
 namespace {
 
@@ -122,7 +125,7 @@ int throwDie(console::Console& console) {
 }
 
 void showDice(console::Console& console, const DiceSet& dice) {
-    console.setColor(14, 9);
+    console.setColor(Color::yellow, kBlueBackground);
     for (int k = 1; k <= kDice; ++k) {
         for (int line = 1; line <= 3; ++line) {
             console.locate(kDiePictureRow + line - 1, dieColumn(k));
@@ -133,7 +136,7 @@ void showDice(console::Console& console, const DiceSet& dice) {
 }
 
 void showOpenCategories(GameState& state, console::Console& console, int player) {
-    console.setColor(15, 9);
+    console.setColor(Color::brightWhite, kBlueBackground);
     for (int c = 1; c <= kCategories; ++c) {
         console.locate(categoryRow(c), 1);
         console.print(state.scoreSheet[player][c]);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/sound/tune.h"
+#include "game/colors.h"
 #include "game/start_screen.h"
 #include "play/game.h"
 #include "rankings/merge.h"
@@ -13,18 +14,21 @@
 
 namespace poker {
 
+using console::Color;
+
 namespace {
 
 struct TitleLetter {
     char letter;
     int column;
-    int foreground;
+    Color foreground;
 };
 // Spelled on row 12 as a group of three and a group of five, each letter in
 // its own colour on the red screen.
 constexpr TitleLetter kTitleLetters[] = {
-    {'M', 30, 14}, {'O', 31, 9}, {'R', 32, 2},  {'B', 36, 5},
-    {'I', 37, 12}, {'D', 38, 7}, {'O', 39, 11}, {'R', 40, 14},
+    {'M', 30, Color::yellow},    {'O', 31, Color::lightBlue}, {'R', 32, Color::green},
+    {'B', 36, Color::magenta},   {'I', 37, Color::lightRed},  {'D', 38, Color::white},
+    {'O', 39, Color::lightCyan}, {'R', 40, Color::yellow},
 };
 
 // The invented maker's lines: nobody answers at this address or number.
@@ -42,7 +46,7 @@ void playTune(console::Console& console, std::string_view text) {
 
 void openingScreen(console::Console& console) {
     console.setCursorVisible(false);
-    console.setColor(0, 4);
+    console.setColor(Color::black, Color::red);
     console.clearScreen();
     for (const TitleLetter& title : kTitleLetters) {
         console.locate(12, title.column);
@@ -52,7 +56,7 @@ void openingScreen(console::Console& console) {
     }
     playTune(console, kOpeningTune);
     console.pause(1);
-    console.setColor(14, 4);
+    console.setColor(Color::yellow, Color::red);
     console.locate(17, 20);
     console.print("premere un tasto per continuare");
     // The key stays queued: it is the first key the credits question reads.
@@ -64,7 +68,7 @@ void creditsScreen(GameState& state, console::Console& console) {
     std::string answer;
     for (;;) {
         console.setCursorVisible(false);
-        console.setColor(14, 9);
+        console.setColor(Color::yellow, kBlueBackground);
         console.clearScreen();
         console.locate(5, 8);
         console.print("QUESTO PROGRAMMA E' STATO CREATO E PROGETTATO DALL'TIRUMO SOFTWARE", true);

@@ -7,6 +7,8 @@
 
 namespace poker {
 
+using console::Color;
+
 namespace {
 
 // A line of the frame: the left glyph, 16 of the filler, the middle glyph,
@@ -25,14 +27,14 @@ constexpr int kFrameColumn = 25;
 // Steps 1 to 6 of the screen: the title, the frame and the ten entries.
 void drawRanking(const GameState& state, console::Console& console) {
     console.setCursorVisible(false);
-    console.setColor(10, 0);
+    console.setColor(Color::lightGreen, Color::black);
     console.clearScreen();
 
     console.locate(1, kFrameColumn);
-    console.setColor(14);
+    console.setColor(Color::yellow);
     console.print(" C  L  A  S  S  I  F  I  C  A ");
 
-    console.setColor(12);
+    console.setColor(Color::lightRed);
     console.locate(2, kFrameColumn);
     console.print(frameLine(glyph::topLeft, glyph::horizontal, glyph::teeDown, glyph::topRight));
     console.locate(3, kFrameColumn);
@@ -72,9 +74,9 @@ void showRankingScreen(GameState& state, console::Console& console) {
     saveRanking(state, console, [&] { drawRanking(state, console); });
 
     console.locate(25, 33);
-    console.setColor(2);
+    console.setColor(Color::green);
     console.print(kEnterPrompt);
-    console.setColor(7);
+    console.setColor(Color::white);
     console.waitForEnter();
     console.clearScreen();
 }

@@ -7,9 +7,9 @@
 
 namespace poker {
 
-// Entries of the latest game stand out in this colour; the others are light cyan.
-inline constexpr int kEntryColour = 11;
-inline constexpr int kNewEntryColour = 14;
+// Entries of the latest game stand out in yellow; the others are light cyan.
+inline constexpr console::Color kEntryColour = console::Color::lightCyan;
+inline constexpr console::Color kNewEntryColour = console::Color::yellow;
 
 // Draws the table, saves it (drawn again first when the file held another
 // run's newer table), waits for Enter and clears the screen.

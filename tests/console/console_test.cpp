@@ -22,13 +22,13 @@ struct ConsoleFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(ConsoleFixture, PrintPlacesCharactersAndWrapsAfterColumn80) {
-    console.setColor(14, 9);
+    console.setColor(Color::yellow, Color::lightBlue);
     console.locate(3, 79);
     console.print("abc");
     EXPECT_EQ(console.screen().text(3, 79, 2), "ab");
     EXPECT_EQ(console.charAt(4, 1), 'c');
     const Cell& cell = console.screen().at(3, 79);
-    EXPECT_EQ(cell.attribute, Attribute::make(14, 1, false));  // background 9 shows blue
+    EXPECT_EQ(cell.attribute, Attribute::make(14, 1, false));  // a light blue background shows blue
 }
 
 TEST_F(ConsoleFixture, WritingTheLastColumnDoesNotMoveToTheNextRowYet) {
@@ -51,10 +51,10 @@ TEST_F(ConsoleFixture, NumbersPrintWithTheirBlanks) {
 }
 
 TEST_F(ConsoleFixture, ClearTakesTheCurrentColoursAndBlinkOnlyFromTheForeground) {
-    console.setColor(14, 9);
+    console.setColor(Color::yellow, Color::lightBlue);
     console.clearScreen();
     EXPECT_EQ(console.screen().at(25, 80).attribute, Attribute::make(14, 1, false));
-    console.setColor(31, 12);
+    console.setColor(blinking(Color::brightWhite), Color::lightRed);
     console.locate(2, 2);
     console.print("*");
     EXPECT_EQ(console.screen().at(2, 2).attribute, Attribute::make(15, 4, true));

@@ -72,7 +72,7 @@ struct EditedField {
 
     explicit EditedField(FieldRequest field)
         : request(std::move(field)), driver([this](GameState&, Console& console) {
-              console.setColor(12, 4);
+              console.setColor(Color::lightRed, Color::red);
               editField(console, request);
               returned = request;
               cursorVisibleOnReturn = console.screen().cursorVisible;

@@ -25,7 +25,7 @@ struct SheetFixture : ::testing::Test {
         state.playerCount = static_cast<int>(names.size());
         for (int p = 1; p <= state.playerCount; ++p)
             state.playerNames[p] = names[static_cast<std::size_t>(p - 1)];
-        console.setColor(14, 0);
+        console.setColor(Color::yellow, Color::black);
         drawScoreSheet(state, console);
     }
     std::string text(int row, int column, int length) const {

@@ -205,7 +205,7 @@ TEST(BrowserTerminal, TheConsoleWaitsOnThePageInTheirTimeWithoutSpinning) {
     ShownPage shown;
     BrowserTerminal terminal(page);
     Console console(terminal);
-    console.setColor(14, 4);
+    console.setColor(Color::yellow, Color::red);
     console.clearScreen();
     for (const char* letter : {"M", "O"}) {
         console.print(letter);

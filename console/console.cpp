@@ -5,11 +5,6 @@
 
 namespace poker::console {
 
-namespace {
-// Waits longer than this are waits without limit: the game's "wait for a key".
-constexpr double kUnlimited = 1e6;
-}  // namespace
-
 Console::Console(Backend& backend) : backend_(backend) {}
 
 void Console::setCursorVisible(bool visible) {
@@ -68,13 +63,17 @@ void Console::eraseBack() {
     screen_.at(screen_.cursorRow, screen_.cursorColumn) = model::Cell{' ', pen()};
 }
 
-void Console::print(std::string_view text, bool endLine) {
+void Console::print(std::string_view text) {
     for (char ch : text) putGlyph(static_cast<unsigned char>(ch));
-    if (endLine) newLine();
 }
 
-void Console::printNumber(float x, bool endLine) {
-    print(model::numberText(x) + " ", endLine);
+void Console::printLine(std::string_view text) {
+    print(text);
+    newLine();
+}
+
+void Console::printNumber(float x) {
+    print(model::numberText(x) + " ");
 }
 
 void Console::printUsing(std::string_view format, float x) {
@@ -100,7 +99,6 @@ void Console::flush() {
 
 void Console::pump(std::optional<double> timeout) {
     flush();
-    if (timeout && *timeout > kUnlimited) timeout.reset();
     Input input = backend_.waitInput(timeout);
     for (auto& key : input.keys) queue_.push_back(std::move(key));
     if (input.interrupted)
@@ -200,17 +198,21 @@ std::string Console::readLine(std::string_view prompt) {
         screen_.cursorVisible = cursorWasVisible;
         newLine();
         if (auto reply = parseReply(typed)) return *reply;
-        print("?Ricominciare da capo", true);
+        printLine("?Ricominciare da capo");
     }
 }
 
-void Console::pause(int seconds) {
+void Console::pause(std::optional<double> seconds) {
     pump(0.0);  // keys typed before the pause began must not end it
     const std::size_t queued = queue_.size();
-    const double deadline = backend_.monotonicSeconds() + seconds;
+    std::optional<double> deadline;
+    if (seconds) deadline = backend_.monotonicSeconds() + *seconds;
     while (queue_.size() == queued) {
-        const double remaining = deadline - backend_.monotonicSeconds();
-        if (remaining <= 0) break;
+        std::optional<double> remaining;  // none: no limit
+        if (deadline) {
+            remaining = *deadline - backend_.monotonicSeconds();
+            if (*remaining <= 0) break;
+        }
         pump(remaining);
     }
 }

@@ -31,8 +31,12 @@ class Console {
     // background, the last one stays.
     void setColor(Color foreground, std::optional<Color> background = std::nullopt);
     void clearScreen();
-    void print(std::string_view text, bool endLine = false);
-    void printNumber(float x, bool endLine = false);
+    void print(std::string_view text);
+    // The text, then the cursor to the start of the next row, scrolling the
+    // screen up from the bottom row.
+    void printLine(std::string_view text);
+    // The number's digits with a blank before (or its minus) and one after.
+    void printNumber(float x);
     void printUsing(std::string_view format, float x);
     void tab(int column);
     void spaces(int count);
@@ -52,8 +56,10 @@ class Console {
     std::string readLine(std::string_view prompt);
 
     // Time, sound and chance.
-    void pause(int seconds);
-    void waitForKeyPress() { pause(100'000'000); }
+    // Waits the seconds, or without limit, until a key is typed; that key
+    // stays queued, and keys queued before the pause do not end it.
+    void pause(std::optional<double> seconds);
+    void waitForKeyPress() { pause(std::nullopt); }
     // Waits without being shortened by keys (they stay queued): tunes, dice.
     void delay(double seconds);
     void beep();

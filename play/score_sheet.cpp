@@ -76,7 +76,7 @@ void drawScoreSheet(GameState& state, console::Console& console) {
     for (int k = 1; k <= kDice; ++k) {
         // A number prints with a blank before it: the digit over the picture's second column.
         console.locate(kDieNumberRow, dieColumn(k) + 1);
-        console.printNumber(static_cast<float>(k), true);
+        console.printNumber(static_cast<float>(k));
     }
 
     console.locate(kDieNumberRow, 1);

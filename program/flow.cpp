@@ -51,7 +51,7 @@ void openingScreen(console::Console& console) {
     for (const TitleLetter& title : kTitleLetters) {
         console.locate(12, title.column);
         console.setColor(title.foreground);
-        console.print(std::string(1, title.letter), true);
+        console.printLine(std::string(1, title.letter));
         console.pause(1);
     }
     playTune(console, kOpeningTune);
@@ -71,16 +71,16 @@ void creditsScreen(GameState& state, console::Console& console) {
         console.setColor(Color::yellow, kBlueBackground);
         console.clearScreen();
         console.locate(5, 8);
-        console.print("QUESTO PROGRAMMA E' STATO CREATO E PROGETTATO DALL'TIRUMO SOFTWARE", true);
+        console.printLine("QUESTO PROGRAMMA E' STATO CREATO E PROGETTATO DALL'TIRUMO SOFTWARE");
         console.locate(11, 3);
         console.print(kAddressLine);
         console.locate(7, 1);
-        console.print(
-            "PER AVERE ULTERIORI INFORMAZIONI CONTATTARE IL PRESIDENTE DELL'TIRUMO SOFTWARE", true);
+        console.printLine(
+            "PER AVERE ULTERIORI INFORMAZIONI CONTATTARE IL PRESIDENTE DELL'TIRUMO SOFTWARE");
         console.locate(9, 8);
-        console.print(kMakerLine, true);
+        console.printLine(kMakerLine);
         console.locate(13, 20);
-        console.print("SCHIAPPE (1) o CAMPIONI (2) ?", true);
+        console.printLine("SCHIAPPE (1) o CAMPIONI (2) ?");
         answer = console.readLine("");
         if (answer == "1" || answer == "2") break;
         console.beep();

@@ -37,7 +37,7 @@ TEST_F(ConsoleFixture, WritingTheLastColumnDoesNotMoveToTheNextRowYet) {
     EXPECT_EQ(console.screen().text(25, 78, 3), "xyz");
     EXPECT_EQ(console.screen().row(1)[0], ' ');  // nothing scrolled
     console.locate(5, 1);
-    console.print("end", true);
+    console.printLine("end");
     EXPECT_EQ(console.screen().cursorRow, 6);
     EXPECT_EQ(console.screen().cursorColumn, 1);
 }

@@ -176,8 +176,8 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd, sound::AudioSink& audio,
       renderer_(options_.capabilities) {
     if (gInstanceExists) throw std::logic_error("one terminal at a time");
     if (tcgetattr(in_, &gSavedModes) != 0)
-        throw std::runtime_error("lo standard input non e' un terminale");
-    if (pipe(gSignalPipe) != 0) throw std::runtime_error("impossibile creare una pipe");
+        throw std::runtime_error("standard input is not a terminal");
+    if (pipe(gSignalPipe) != 0) throw std::runtime_error("cannot create the signal pipe");
     setNonBlockingCloseOnExec(gSignalPipe[0]);
     setNonBlockingCloseOnExec(gSignalPipe[1]);
     gInstanceExists = true;
@@ -325,7 +325,7 @@ console::Input PosixTerminal::waitInput(std::optional<double> timeoutSeconds) {
         pollfd fds[2] = {{gSignalPipe[0], POLLIN, 0}, {in_, POLLIN, 0}};
         const nfds_t count = inputClosed_ ? 1 : 2;
         if (poll(fds, count, static_cast<int>(waitMs)) < 0 && errno != EINTR)
-            throw std::runtime_error("poll sul terminale fallita");
+            throw std::runtime_error("poll on the terminal failed");
 
         if (fds[0].revents & POLLIN) handleSignals(result);
         if (count == 2 && (fds[1].revents & POLLIN)) {

@@ -8,6 +8,9 @@
 # silent where they cannot be installed. The page (web) needs emscripten, the
 # font it carries and fonttools to take the glyphs from it; the tests also the
 # browser that plays it.
+#
+# Packages come without those they only recommend: each one the build or the
+# tests need is named here, so a set-up installs what is used and no more.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 mode=${1:-play}
@@ -19,9 +22,14 @@ packages=(cmake g++ make pkg-config libncurses-dev)
 packaging=(dpkg-dev file)
 sound=(pkg-config libasound2-dev)
 page=(emscripten nodejs fonts-dejavu-core fonttools)
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
 case "$mode" in
     test)
         packages+=(clang-format libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev util-linux)
+        # The style check takes its list of sources from git.
+        packages+=(git)
         # The tests make an ISO-8859-1 locale with localedef, from these sources.
         packages+=(locales)
         # The benchmarks draw the same screens through ncurses.
@@ -31,6 +39,10 @@ case "$mode" in
         # The package test also runs Debian's package checker on it.
         packages+=("${packaging[@]}" groff-base lintian "${sound[@]}")
         packages+=("${page[@]}" chromium)
+        # Chromium's toolkit needs a session bus package, and Debian's first
+        # choice brings systemd, which headless Chromium never uses; dbus-x11
+        # meets the need alone. A machine with a session bus keeps its own.
+        installed dbus-user-session || packages+=(dbus-x11)
         sound=()
         ;;
     package)
@@ -45,9 +57,6 @@ esac
 npm_needed=false
 if [ "$mode" = web ] || [ "$mode" = test ]; then npm_needed=true; fi
 
-installed() {
-    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
-}
 missing=()
 for p in "${packages[@]}"; do
     installed "$p" || missing+=("$p")
@@ -66,18 +75,19 @@ install_missing() {
     if [ "$(id -u)" -ne 0 ]; then
         if [ ${#missing[@]} -ne 0 ]; then
             echo "Mancano dei pacchetti Debian: ${missing[*]} ${missingSound[*]}" >&2
-            echo "Installali con: sudo apt-get install -y ${missing[*]} ${missingSound[*]}" >&2
+            echo "Installali con: sudo apt-get install -y --no-install-recommends ${missing[*]} ${missingSound[*]}" >&2
             exit 1
         fi
         echo "Senza ${missingSound[*]} la musica d'apertura resta muta." >&2
-        echo "Per sentirla: sudo apt-get install -y ${missingSound[*]}" >&2
+        echo "Per sentirla: sudo apt-get install -y --no-install-recommends ${missingSound[*]}" >&2
         return 0
     fi
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
-    [ ${#missing[@]} -eq 0 ] || apt-get install -y -qq "${missing[@]}"
+    local install=(apt-get install -y -qq --no-install-recommends)
+    [ ${#missing[@]} -eq 0 ] || "${install[@]}" "${missing[@]}"
     if [ ${#missingSound[@]} -ne 0 ]; then
-        apt-get install -y -qq "${missingSound[@]}" ||
+        "${install[@]}" "${missingSound[@]}" ||
             echo "Non si installa ${missingSound[*]}: la musica d'apertura resta muta." >&2
     fi
 }

@@ -106,14 +106,14 @@ Capture runOurs(const Form& form, const RecordedGame& game) {
     Capture capture;
     PosixTerminal terminal(pty.slave(), pty.slave(), audio, options);
     capture.start = pty.take();
-    // As the console does: present, then wait; the last screen is presented
-    // and then the program ends without waiting.
+    // As the console does: present, then wait; the last screen is shown at
+    // once, and then the program ends without waiting.
     for (const Screen& screen : game.waits) {
         terminal.present(screen);
         terminal.waitInput(0.0);
         capture.waits.push_back(pty.take());
     }
-    terminal.present(game.last);
+    terminal.presentNow(game.last);
     terminal.restore();
     capture.end = pty.take();
     return capture;

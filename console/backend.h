@@ -28,6 +28,10 @@ class Backend {
 
     // Makes the terminal show `screen`. Called before every wait.
     virtual void present(const model::Screen& screen) = 0;
+    // Makes the terminal show `screen` at once, whether or not a wait
+    // follows: a backend that leaves out frames nobody waits on still sends
+    // this one.
+    virtual void presentNow(const model::Screen& screen) { present(screen); }
     // Blocks for at most `timeoutSeconds` (no value: without limit) until keys
     // or a signal arrive; returns at once with whatever is already waiting.
     virtual Input waitInput(std::optional<double> timeoutSeconds) = 0;

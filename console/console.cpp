@@ -97,6 +97,10 @@ void Console::flush() {
     backend_.present(screen_);
 }
 
+void Console::show() {
+    backend_.presentNow(screen_);
+}
+
 void Console::pump(std::optional<double> timeout) {
     flush();
     Input input = backend_.waitInput(timeout);

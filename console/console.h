@@ -73,8 +73,12 @@ class Console {
 
     [[noreturn]] void fatalError(std::string_view message);
 
-    // Shows the screen now; every wait does it first.
+    // Hands the screen to the backend, which shows it at the next wait at the
+    // latest; every wait does it first.
     void flush();
+    // Shows the screen at once, also when no wait follows: before what may
+    // end the program (a save of the ranking), and the last screen of all.
+    void show();
 
   private:
     // What the next character is written, and cleared cells are filled, with.

@@ -133,9 +133,14 @@ console::ProgramExit runProgram(GameState& state, console::Console& console) {
         // written by the ranking screen; closing it writes nothing.
         closeRanking(state);
         const console::ProgramExit exit = exitFor(std::current_exception());
+        // The orderly end leaves the screen cleared, and sends the clear
+        // even though nothing waits on it any more: a terminal without an
+        // alternate screen (GNU screen, tmux told so) would keep the last
+        // frame under the shell's next line. The other ways out leave what
+        // was last shown to the message that follows.
         if (exit.kind == console::ProgramExit::Kind::orderly) {
             console.clearScreen();
-            console.flush();
+            console.show();
         }
         return exit;
     }

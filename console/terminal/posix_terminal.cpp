@@ -308,6 +308,11 @@ void PosixTerminal::present(const model::Screen& screen) {
     presented_ = true;
 }
 
+void PosixTerminal::presentNow(const model::Screen& screen) {
+    present(screen);
+    showPresented();
+}
+
 console::Input PosixTerminal::waitInput(std::optional<double> timeoutSeconds) {
     showPresented();
     console::Input result;

@@ -50,6 +50,9 @@ class PosixTerminal : public console::Backend {
     // any wait, or presented just before the terminal is handed back, is
     // never sent: nobody could have seen it.
     void present(const model::Screen& screen) override;
+    // The screen sent at once: one the players must see even if the
+    // terminal is handed back before the next wait.
+    void presentNow(const model::Screen& screen) override;
     console::Input waitInput(std::optional<double> timeoutSeconds) override;
     double monotonicSeconds() override;
     console::ClockTime localTime() override;

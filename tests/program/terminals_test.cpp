@@ -27,16 +27,17 @@ struct Terminal {
     const char* what;
     bool utf8;  // the emulator's mode
     std::vector<std::string> environment;
-    char32_t filler;    // the field's empty part
-    char32_t arrow;     // of the Enter key in the prompt
-    char32_t accented;  // the "ò" of a name in the ranking
+    char32_t filler;              // the field's empty part
+    char32_t arrow;               // of the Enter key in the prompt
+    char32_t accented;            // the "ò" of a name in the ranking
+    bool alternateScreen = true;  // false: the emulator ignores the switch to it
 };
 
 // One run of the program on a pseudo-terminal of `rows` x 80.
 class ProgramOnPty {
   public:
     ProgramOnPty(int rows, const Terminal& terminal)
-        : pty_(rows, 80, terminal.utf8), terminal_(terminal) {
+        : pty_(rows, 80, terminal.utf8, terminal.alternateScreen), terminal_(terminal) {
         std::ofstream(directory_ / "SCHIAPPE.YAT", std::ios::binary) << tenRecords();
         pid_ = startOnPty(pty_, pokerBinary(), {}, directory_.path(), terminal.environment);
     }
@@ -260,6 +261,28 @@ TEST(Terminals, TheCLocaleGetsSevenBitBytesAndLineDrawing) {
     ProgramOnPty run(24, kCLocale);
     playTheScreens(run, 24);
     expectOnlyBytesTheSetShows(run.pty().received(), true);
+}
+
+// GNU screen by default, and tmux with `alternate-screen off`, stay on the
+// one screen they have: End must leave it cleared, the cursor at the top, or
+// the shell's next line lands in the middle of the last frame.
+TEST(Terminals, EndLeavesATerminalWithoutAnAlternateScreenBlankWithTheCursorAtTheTop) {
+    if (!pokerBinary()) GTEST_SKIP() << "POKER_BINARY is not set";
+    Terminal oneScreen = kUtf8;
+    oneScreen.alternateScreen = false;
+    ProgramOnPty run(25, oneScreen);
+    ASSERT_TRUE(run.hurryThroughTheOpening());
+    run.pty().type("1\r");
+    ASSERT_TRUE(run.showsText(12, 12, U"Vuoi vedere la classifica dei migliori punteggi?"));
+    run.pty().type("\x1b[F");  // End
+    const int status = waitForEnd(run.pid());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(run.shows([](const Emulator& e) {
+        for (int row = 1; row <= e.rows(); ++row)
+            if (e.row(row) != std::u32string(80, U' ')) return false;
+        return e.cursorRow() == 1 && e.cursorColumn() == 1 && e.cursorVisible() && e.penIsDefault();
+    }));
 }
 
 // A terminal that cannot place the cursor cannot show the game: said on

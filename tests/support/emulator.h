@@ -30,13 +30,15 @@ class Emulator {
 
     // `utf8` false: a terminal of one byte per character, ISO-8859-1, as in
     // an it_IT.ISO-8859-1 locale; bytes 0x80-0x9F are its C1 controls.
-    Emulator(int rows, int columns, bool utf8 = true)
+    // `alternateScreen` false: the switch to the alternate screen is ignored,
+    // as GNU screen does by default and tmux with `alternate-screen off`.
+    Emulator(int rows, int columns, bool utf8 = true, bool alternateScreen = true)
         : rows_(rows), columns_(columns), utf8_(utf8), vt_(vterm_new(rows, columns)) {
         // libvterm knows no ISO-8859-1 of its own: feed() turns each byte
         // into the character that set gives it.
         vterm_set_utf8(vt_, 1);
         screen_ = vterm_obtain_screen(vt_);
-        vterm_screen_enable_altscreen(screen_, 1);
+        vterm_screen_enable_altscreen(screen_, alternateScreen ? 1 : 0);
         callbacks_.settermprop = &Emulator::onProperty;
         callbacks_.bell = &Emulator::onBell;
         vterm_screen_set_callbacks(screen_, &callbacks_, this);

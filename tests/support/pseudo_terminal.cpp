@@ -17,7 +17,8 @@
 
 namespace poker {
 
-Pty::Pty(int rows, int columns, bool utf8) : emulator_(rows, columns, utf8) {
+Pty::Pty(int rows, int columns, bool utf8, bool alternateScreen)
+    : emulator_(rows, columns, utf8, alternateScreen) {
     winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
         throw std::runtime_error("openpty");

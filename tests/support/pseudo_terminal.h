@@ -25,8 +25,9 @@ inline constexpr std::chrono::seconds kPatience{120};
 class Pty {
   public:
     // `utf8` false: the emulator reads one byte per character, as a
-    // terminal in an ISO-8859 locale does.
-    Pty(int rows, int columns, bool utf8 = true);
+    // terminal in an ISO-8859 locale does. `alternateScreen` false: it
+    // ignores the alternate screen.
+    Pty(int rows, int columns, bool utf8 = true, bool alternateScreen = true);
     ~Pty();
     Pty(const Pty&) = delete;
     Pty& operator=(const Pty&) = delete;

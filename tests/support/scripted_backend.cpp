@@ -29,6 +29,11 @@ void ScriptedBackend::present(const model::Screen& screen) {
     if (onPresent) onPresent(screen);
 }
 
+void ScriptedBackend::presentNow(const model::Screen& screen) {
+    present(screen);
+    if (onWait) onWait(shown_);
+}
+
 console::Input ScriptedBackend::takeDue() {
     console::Input due;
     while (!script_.empty() && script_.front().at <= clock_) {

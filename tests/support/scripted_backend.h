@@ -32,7 +32,8 @@ class ScriptedBackend : public console::Backend {
     // Called when the program waits without limit and nothing is scheduled;
     // it may schedule more. If it does not, the wait throws ScriptExhausted.
     std::function<void()> onIdle;
-    // Called at every wait with the screen shown meanwhile: what a player sees.
+    // Called at every wait with the screen shown meanwhile, and with every
+    // screen shown at once: what a player sees.
     std::function<void(const model::Screen&)> onWait;
 
     int beeps() const { return beeps_; }
@@ -52,6 +53,8 @@ class ScriptedBackend : public console::Backend {
     console::ClockTime startTime{12, 0, 0};
 
     void present(const model::Screen& screen) override;
+    // A screen the program shows at once is seen as at a wait.
+    void presentNow(const model::Screen& screen) override;
     console::Input waitInput(std::optional<double> timeoutSeconds) override;
     double monotonicSeconds() override { return clock_; }
     console::ClockTime localTime() override;

@@ -275,8 +275,8 @@ float Console::random() {
     return backend_.random();
 }
 
-void Console::fatalError(std::string_view message) {
-    throw ProgramExit{ProgramExit::Kind::fatal, 1, std::string(message), 0};
+void Console::fatalError(std::string_view message, std::string_view detail) {
+    throw ProgramExit{ProgramExit::Kind::fatal, 1, std::string(message), 0, std::string(detail)};
 }
 
 }  // namespace poker::console

@@ -71,7 +71,8 @@ class Console {
     void seedRandom(double seed);
     float random();
 
-    [[noreturn]] void fatalError(std::string_view message);
+    // `detail` follows the message once the terminal is handed back.
+    [[noreturn]] void fatalError(std::string_view message, std::string_view detail = {});
 
     // Hands the screen to the backend, which shows it at the next wait at the
     // latest; every wait does it first.

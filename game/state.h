@@ -60,6 +60,9 @@ struct GameState {
     // The totals of the game just played are merged into `ranking` but no
     // save has written them yet.
     bool rankingTotalsPending = false;
+    // Why the file could be opened for reading only (an errno), or 0: its
+    // first save is refused for that reason.
+    int rankingReadOnlyBecause = 0;
 
     ScoreSheet scoreSheet;
     OneBased<int, kMaxPlayers> partialTotal;

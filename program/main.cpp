@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
     if (!exit.message.empty()) {
         // The game's texts are code page 437; the terminal reads its own set.
         std::string line = capabilities.glyphs.plainText(exit.message);
+        line += exit.detail;
         line += '\n';
         std::fputs(line.c_str(), stderr);
         std::fflush(stderr);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <deque>
 #include <string_view>
 #include <vector>
@@ -63,10 +64,28 @@ constexpr ErrorMessage kErrorMessages[] = {
     {EMEDIUMTYPE, kBadMedium},
 };
 
-[[noreturn]] void fail(console::Console& console, int error) {
+// The players are told the message; after it, once the terminal is handed
+// back, the system's reason, or ours where the system gave none.
+[[noreturn]] void fail(console::Console& console, int error, std::string_view reason = {}) {
+    const std::string why = reason.empty() ? std::strerror(error) : std::string(reason);
     for (const ErrorMessage& entry : kErrorMessages)
-        if (entry.error == error) console.fatalError(entry.message);
-    console.fatalError(kDeviceError);
+        if (entry.error == error) console.fatalError(entry.message, why);
+    console.fatalError(kDeviceError, why);
+}
+
+// What a failure of the file adds to its message: the file's name and the
+// reason, as ": SCHIAPPE.YAT (Permission denied)".
+void nameTheFile(console::ProgramExit& exit, const GameState& state) {
+    if (exit.kind == console::ProgramExit::Kind::fatal && !exit.detail.empty())
+        exit.detail = ": " + state.rankingFileName + " (" + exit.detail + ")";
+}
+
+// Something other than a file where the ranking should be, in a few words.
+std::string_view notAFile(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
 }
 
 // The entry a ranking's name finally leads to: the directory that holds it
@@ -366,7 +385,7 @@ RankingTable tableOf(std::string_view records) {
     return ranking;
 }
 
-void loadRanking(GameState& state, console::Console& console) {
+void loadRanking(GameState& state, console::Console& console) try {
     closeRanking(state);
     Place place;
     if (const int error = locate(state.rankingDirectory, state.rankingFileName, place); error != 0)
@@ -397,20 +416,24 @@ void loadRanking(GameState& state, console::Console& console) {
         if (::fstatat(place.directory.get(), place.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) ==
                 0 &&
             !mayHoldRanking(there.st_mode))
-            fail(console, EACCES);
+            fail(console, EACCES, notAFile(there.st_mode));
         fail(console, firstError);
     }
     state.rankingFile = OwnedFile(fd);
     struct stat opened {};
     if (::fstat(fd, &opened) != 0) fail(console, errno);
-    if (!mayHoldRanking(opened.st_mode)) fail(console, EACCES);
+    if (!mayHoldRanking(opened.st_mode)) fail(console, EACCES, notAFile(opened.st_mode));
     // A device takes our writes as they come, so none is written to through
     // a link that someone else may have put there.
-    if (S_ISCHR(opened.st_mode) && !place.linksOwnedNearby) fail(console, EACCES);
+    if (S_ISCHR(opened.st_mode) && !place.linksOwnedNearby)
+        fail(console, EACCES, "a device behind another user's link");
     // From here on reads and writes wait for the file as they always did.
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) fail(console, errno);
-    if (!readable) fail(console, EACCES);
+    if (!readable) fail(console, EACCES, std::strerror(firstError));
+    // A file we may only read is refused at its first save, for the reason
+    // it could not be opened for writing.
+    state.rankingReadOnlyBecause = (flags & O_ACCMODE) == O_RDONLY ? firstError : 0;
 
     // Read under the lock, so that another run's save is never seen half made.
     const TableLock lock(console, fd, F_RDLCK);
@@ -420,10 +443,15 @@ void loadRanking(GameState& state, console::Console& console) {
         state.ranking[rank].entryName = loaded[rank].entryName;
         state.ranking[rank].scoreText = loaded[rank].scoreText;
     }
+} catch (console::ProgramExit& exit) {
+    nameTheFile(exit, state);
+    throw;
 }
 
 void saveRanking(GameState& state, console::Console& console,
-                 const std::function<void()>& tableChanged) {
+                 const std::function<void()>& tableChanged) try {
+    if (state.rankingReadOnlyBecause != 0)
+        fail(console, EACCES, std::strerror(state.rankingReadOnlyBecause));
     const int fd = state.rankingFile.get();
     const TableLock lock(console, fd, F_WRLCK);
     const std::string onDisk = readTable(console, fd);
@@ -444,6 +472,9 @@ void saveRanking(GameState& state, console::Console& console,
     sync(console, fd);
     state.rankingOnDisk = bytes;
     state.rankingTotalsPending = false;
+} catch (console::ProgramExit& exit) {
+    nameTheFile(exit, state);
+    throw;
 }
 
 void closeRanking(GameState& state) {

@@ -113,10 +113,12 @@ Outcome runAsNobody(const std::function<ProgramExit(GameState&, Console&, Script
             GameState state;
             state.rankingDirectory = directory;
             const ProgramExit exit = body(state, console, backend);
-            report = std::to_string(static_cast<int>(exit.kind)) + "\n" + exit.message;
+            report = std::to_string(static_cast<int>(exit.kind)) + "\n" + exit.message + "\n" +
+                     exit.detail;
             code = exit.status;
         } catch (const ProgramExit& exit) {
-            report = std::to_string(static_cast<int>(exit.kind)) + "\n" + exit.message;
+            report = std::to_string(static_cast<int>(exit.kind)) + "\n" + exit.message + "\n" +
+                     exit.detail;
             code = exit.status;
         } catch (...) {
         }
@@ -130,10 +132,12 @@ Outcome runAsNobody(const std::function<ProgramExit(GameState&, Console&, Script
     waitpid(child, &status, 0);
     Outcome outcome;
     const auto newline = report.find('\n');
-    if (newline != std::string::npos) {
+    const auto second = report.find('\n', newline + 1);
+    if (second != std::string::npos) {
         outcome.ended = true;
         outcome.exit.kind = static_cast<ProgramExit::Kind>(std::stoi(report.substr(0, newline)));
-        outcome.exit.message = report.substr(newline + 1);
+        outcome.exit.message = report.substr(newline + 1, second - newline - 1);
+        outcome.exit.detail = report.substr(second + 1);
     }
     outcome.exit.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return outcome;
@@ -274,26 +278,32 @@ TEST(RankingFile, FailuresEndTheProgramWithTheirMessageAndLoseNothing) {
         std::function<void(const fs::path& directory)> prepare;
         const char* message;
         std::function<void(const fs::path& directory)> check;
+        const char* detail;  // after the message, once the terminal is handed back
     } cases[] = {
         {"a read-only file loads, and its first save is refused",
          plantedWith(fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read),
-         kAccess, [&](const fs::path& d) { EXPECT_EQ(readBytes(d / "SCHIAPPE.YAT"), before); }},
+         kAccess, [&](const fs::path& d) { EXPECT_EQ(readBytes(d / "SCHIAPPE.YAT"), before); },
+         ": SCHIAPPE.YAT (Permission denied)"},
         {"a write-only file cannot be loaded",
          plantedWith(fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write),
-         kAccess, [&](const fs::path& d) { EXPECT_EQ(readBytes(d / "SCHIAPPE.YAT"), before); }},
+         kAccess, [&](const fs::path& d) { EXPECT_EQ(readBytes(d / "SCHIAPPE.YAT"), before); },
+         ": SCHIAPPE.YAT (Permission denied)"},
         {"a directory in the file's place",
          [](const fs::path& d) { fs::create_directory(d / "SCHIAPPE.YAT"); }, kAccess,
-         [](const fs::path& d) { EXPECT_TRUE(fs::is_directory(d / "SCHIAPPE.YAT")); }},
+         [](const fs::path& d) { EXPECT_TRUE(fs::is_directory(d / "SCHIAPPE.YAT")); },
+         ": SCHIAPPE.YAT (a directory)"},
         {"a file that cannot be created",
          [](const fs::path& d) {
              fs::permissions(d, fs::perms::owner_all | fs::perms::group_read |
                                     fs::perms::group_exec | fs::perms::others_read |
                                     fs::perms::others_exec);
          },
-         kAccess, [](const fs::path& d) { EXPECT_FALSE(fs::exists(d / "SCHIAPPE.YAT")); }},
+         kAccess, [](const fs::path& d) { EXPECT_FALSE(fs::exists(d / "SCHIAPPE.YAT")); },
+         ": SCHIAPPE.YAT (Permission denied)"},
         {"a FIFO in the file's place",
          [](const fs::path& d) { ASSERT_EQ(mkfifo((d / "SCHIAPPE.YAT").c_str(), 0666), 0); },
-         kAccess, [](const fs::path& d) { EXPECT_TRUE(fs::is_fifo(d / "SCHIAPPE.YAT")); }},
+         kAccess, [](const fs::path& d) { EXPECT_TRUE(fs::is_fifo(d / "SCHIAPPE.YAT")); },
+         ": SCHIAPPE.YAT (a FIFO)"},
         {"a socket in the file's place",
          [](const fs::path& d) {
              const int s = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -306,10 +316,12 @@ TEST(RankingFile, FailuresEndTheProgramWithTheirMessageAndLoseNothing) {
              close(s);
              fs::permissions(d / "SCHIAPPE.YAT", fs::perms::all);
          },
-         kAccess, [](const fs::path& d) { EXPECT_TRUE(fs::is_socket(d / "SCHIAPPE.YAT")); }},
+         kAccess, [](const fs::path& d) { EXPECT_TRUE(fs::is_socket(d / "SCHIAPPE.YAT")); },
+         ": SCHIAPPE.YAT (a socket)"},
         {"a full disk",
          [](const fs::path& d) { fs::create_symlink("/dev/full", d / "SCHIAPPE.YAT"); },
-         "Disco pieno", [](const fs::path& d) { EXPECT_TRUE(fs::is_symlink(d / "SCHIAPPE.YAT")); }},
+         "Disco pieno", [](const fs::path& d) { EXPECT_TRUE(fs::is_symlink(d / "SCHIAPPE.YAT")); },
+         ": SCHIAPPE.YAT (No space left on device)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -319,6 +331,7 @@ TEST(RankingFile, FailuresEndTheProgramWithTheirMessageAndLoseNothing) {
         ASSERT_TRUE(outcome.ended) << "status " << outcome.exit.status;
         EXPECT_EQ(outcome.exit.kind, ProgramExit::Kind::fatal);
         EXPECT_EQ(outcome.exit.message, c.message);
+        EXPECT_EQ(outcome.exit.detail, c.detail);
         EXPECT_NE(outcome.exit.status, 0);
         c.check(directory.path);
     }

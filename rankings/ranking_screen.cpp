@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/program_exit.h"
 #include "game/glyphs.h"
 #include "rankings/ranking_file.h"
 
@@ -66,12 +67,18 @@ void drawRanking(const GameState& state, console::Console& console) {
 void showRankingScreen(GameState& state, console::Console& console) {
     // The table as this run knows it is drawn before the save, so that the
     // players see their ranking whatever the save meets: while another
-    // program holds the file, the save's wait shows it.
-    drawRanking(state, console);
+    // program holds the file, the save's wait shows it, and a file it may
+    // not write, which ends the program, has it sent before the message.
     // The save reads the file again under its lock; when another run has
     // saved meanwhile, the table it writes is not the one on the screen, and
     // the screen follows it before the write.
-    saveRanking(state, console, [&] { drawRanking(state, console); });
+    drawRanking(state, console);
+    try {
+        saveRanking(state, console, [&] { drawRanking(state, console); });
+    } catch (const console::ProgramExit& exit) {
+        if (exit.kind == console::ProgramExit::Kind::fatal) console.show();
+        throw;
+    }
 
     console.locate(25, 33);
     console.setColor(Color::green);

@@ -373,3 +373,37 @@ TEST(SharedRankingFile, TheRankingIsOnTheScreenWhileItsSaveWaitsForAnotherProgra
     run.type(kEndKey);
     EXPECT_TRUE(run.exitsWith(0));
 }
+
+TEST(SharedRankingFile, AReadOnlyFileShowsTheRankingBeforeTheMessageThatNamesTheFile) {
+    const char* binary = pokerBinary();
+    if (!binary) GTEST_SKIP() << "POKER_BINARY is not set";
+    // Root writes what it likes: the run is nobody's, and so is what it runs.
+    ReachablePlace place("poker-read-only");
+    const fs::path program = place.copy(binary);
+    const fs::path directory = place.openDirectory("run");
+    const fs::path file = directory / "SCHIAPPE.YAT";
+    writeBytes(file, kOldTable.bytes());
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    ProgramOptions nobody;
+    nobody.user = kNobody;
+    PtyRun run(program.string(), directory, nobody);
+    ASSERT_TRUE(skipOpenings({&run}));
+    run.type("1\r");
+    ASSERT_TRUE(run.waitUntil(showsStartScreen));
+    run.type("1");
+
+    EXPECT_TRUE(run.exitsWith(1));
+    EXPECT_TRUE(run.handedBack());
+    // The message's line is longer than the window: it is looked for in the bytes.
+    EXPECT_TRUE(run.says(U"Errore di accesso al percorso di ricerca del file"));
+    const std::string bytes = run.received();
+    const auto message = bytes.find(
+        "Errore di accesso al percorso di ricerca del file: SCHIAPPE.YAT (Permission denied)\r\n");
+    ASSERT_NE(message, std::string::npos) << bytes.substr(bytes.rfind("Errore"));
+    // The table went out, entries and all, before the terminal was handed back.
+    for (const char* shown : {"NOME GIOCATORE", "ANNA", "MARIA"}) {
+        const auto at = bytes.find(shown);
+        EXPECT_LT(at, message) << shown;
+    }
+    EXPECT_EQ(readBytes(file), kOldTable.bytes());
+}

@@ -123,6 +123,9 @@
     return letter >= 'a' && letter <= 'z' ? String.fromCharCode(letter.charCodeAt(0) - 96) : null;
   }
 
+  // Below this the screen's text is hard to read on a phone.
+  const READABLE_FONT = 9;
+
   // What a click or a key may be meant for instead of the game.
   const CONTROLS = 'a[href], button, input, select, textarea, label, [contenteditable]';
 
@@ -136,6 +139,7 @@
     sound: null,
     held: new Map(),  // path -> letting go of its Web Lock
     blinkKey: '',
+    turnHint: 'unsaid',
     blinkDecorations: [],
 
     // --- called by the program ---------------------------------------------
@@ -452,11 +456,54 @@
       element('messaggio').textContent = `${name} caricato (${bytes.length} byte)`;
     },
 
-    // The largest font at which the whole screen fits the window.
+    // The largest font at which the whole screen, and the row of keys under
+    // it when there is one, fit the window: in whole pixels from 10 up, as
+    // far down as needed in half pixels. A tall window keeps room under the
+    // screen for the message and the rankings' heading; a low one gives it.
     fontSize() {
-      const byWidth = (window.innerWidth - 32) / (COLUMNS * 0.61);
-      const byHeight = (window.innerHeight - 160) / (ROWS * 1.2);
-      return Math.max(10, Math.min(28, Math.floor(Math.min(byWidth, byHeight))));
+      const keys = element('tasti').hidden ? 0 : element('tasti').offsetHeight + 6;
+      const below = window.innerHeight >= 600 ? 160 : element('schermo').offsetTop + 16;
+      const margins = window.innerWidth >= 600 ? 32 : 16;
+      const byWidth = (window.innerWidth - margins) / (COLUMNS * 0.61);
+      const byHeight = (window.innerHeight - below - keys) / (ROWS * 1.2);
+      const size = Math.min(28, byWidth, byHeight);
+      return size >= 10 ? Math.floor(size) : Math.max(4, Math.floor(size * 2) / 2);
+    },
+
+    // Sets the font, then makes sure the screen is wholly in the window,
+    // a half pixel less at a time should the estimate be short.
+    fit() {
+      let size = this.fontSize();
+      this.term.options.fontSize = size;
+      const fits = () => {
+        const box = this.term.element.querySelector('.xterm-screen').getBoundingClientRect();
+        return box.left >= 0 && box.right <= document.documentElement.clientWidth;
+      };
+      for (let tries = 0; tries < 8 && !fits() && size > 4; tries++) {
+        size -= 0.5;
+        this.term.options.fontSize = size;
+      }
+      // Said once: a phone held upright shows a larger screen on its side.
+      const small = size < READABLE_FONT;
+      if (small && this.turnHint === 'unsaid') this.turnHint = 'shown';
+      else if (!small && this.turnHint === 'shown') this.turnHint = 'said';
+      element('girare').hidden = this.turnHint !== 'shown';
+    },
+
+    // On a touch screen, or with no keyboard but a finger, the keys a phone's
+    // keyboard lacks come in a row under the screen.
+    showKeyRow() {
+      if (!element('tasti').hidden) return;
+      element('tasti').hidden = false;
+      this.fit();
+    },
+
+    // A key of that row: the bytes the emulator sends for it, to the game.
+    // The focus stays where it was, and with it the phone's own keyboard.
+    pressKey(button) {
+      if (!this.running) return;
+      const bytes = keyBytes(this.term, { key: button.dataset.key, shiftKey: 'shift' in button.dataset });
+      if (bytes !== null) this.term.input(bytes);
     },
 
     async open() {
@@ -487,9 +534,14 @@
       this.term.textarea.addEventListener('focus', () => hasKeys(true));
       this.term.textarea.addEventListener('blur', () => hasKeys(false));
       hasKeys(document.activeElement === this.term.textarea);
-      window.addEventListener('resize', () => {
-        this.term.options.fontSize = this.fontSize();
-      });
+      const touch = ['(pointer: coarse)', '(any-pointer: coarse)', '(hover: none)']
+        .some((query) => window.matchMedia(query).matches) || navigator.maxTouchPoints > 0;
+      if (touch) element('tasti').hidden = false;
+      window.addEventListener('pointerdown', (event) => {
+        if (event.pointerType === 'touch') this.showKeyRow();
+      }, { passive: true });
+      this.fit();
+      window.addEventListener('resize', () => this.fit());
     },
 
     async runtimeReady() {
@@ -505,6 +557,12 @@
 
   element('gioca').addEventListener('click', () => page.start());
   window.addEventListener('keydown', (event) => page.keyElsewhere(event), true);
+  for (const button of element('tasti').querySelectorAll('button')) {
+    // No focus for the button: the screen keeps it, and the phone its keyboard.
+    button.addEventListener('pointerdown', (event) => event.preventDefault());
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+    button.addEventListener('click', () => page.pressKey(button));
+  }
   document.addEventListener('mousedown', (event) => page.keepFocus(event));
   document.addEventListener('click', (event) => page.refocus(event));
   for (const row of document.querySelectorAll('.classifica')) {

@@ -2,15 +2,18 @@
 # Takes from a font the glyphs of code page 437, every one of which a cell of
 # the screen can show, and fails if the font lacks any of them: a missing
 # glyph would be drawn from some other font, out of line with the rest.
-# Usage: subset_font.py FONT GLYPHS OUT, GLYPHS a UTF-8 text of the glyphs.
+# Usage: subset_font.py FONT GLYPHS OUT [MORE], GLYPHS a UTF-8 text of the
+# glyphs, MORE the characters the page itself writes in the font (the labels
+# of its keys).
 import sys
 
 from fontTools import subset
 from fontTools.ttLib import TTFont
 
-source, glyphs_file, out = sys.argv[1:]
+source, glyphs_file, out = sys.argv[1:4]
+more = sys.argv[4] if len(sys.argv) > 4 else ""
 with open(glyphs_file, encoding="utf-8") as f:
-    points = sorted({ord(ch) for ch in f.read() if ch != "\n"})
+    points = sorted({ord(ch) for ch in f.read() + more if ch != "\n"})
 
 # The same font gives the same bytes: the subset keeps the source's dates.
 font = TTFont(source, recalcTimestamp=False)

@@ -197,9 +197,15 @@ async function play(page) {
 }
 
 async function leaveOpening(page) {
+  await leaveOpeningWith(page, () => page.keyboard.press('ArrowUp'));
+}
+
+// `press` gives the key that leaves: one of no character, which types
+// nothing into the credits.
+async function leaveOpeningWith(page, press) {
   await waitForScreen(page, 'the prompt of the opening',
     (s) => s.text(17, 20, 31) === 'premere un tasto per continuare');
-  await page.keyboard.press('ArrowUp');  // no character: nothing typed into the credits
+  await press();
 }
 
 async function ended(page) {
@@ -681,6 +687,70 @@ test('the keys stay with the game: a click on the margin, a key typed elsewhere,
   await page.keyboard.press('End');
   await ended(page);
   assert.equal(await page.evaluate(() => window.scrollY), scrolled);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('a phone: the whole screen in the window, a row of keys, and a game played with taps and digits', async () => {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 3,
+  });
+  const page = await openPage(context);
+  await settled(page);
+  // The first and the 80th column of row 1, and the last row, on the screen.
+  const seen = await page.evaluate(() => {
+    const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+    const rows = document.querySelectorAll('.xterm-rows > div');
+    const first = rows[0].getBoundingClientRect();
+    const last = rows[24].getBoundingClientRect();
+    const cell = screen.width / 80;
+    const shows = (x, y) => x >= 0 && x <= innerWidth && y >= 0 && y <= innerHeight &&
+      document.querySelector('#terminale').contains(document.elementFromPoint(x, y));
+    return {
+      column1: shows(screen.left + cell / 2, first.top + first.height / 2),
+      column80: shows(screen.left + 79.5 * cell, first.top + first.height / 2),
+      row25: shows(screen.left + cell / 2, last.top + last.height / 2),
+      width: screen.width,
+    };
+  });
+  assert.deepEqual({ ...seen, width: undefined }, { column1: true, column80: true, row25: true, width: undefined },
+    `the screen, ${seen.width} px wide`);
+  assert.ok(await page.isVisible('#tasti'), 'the row of keys');
+  assert.ok(await page.isVisible('#girare'), 'the hint to turn the phone');
+  for (const box of await page.$$eval('#tasti button', (buttons) => buttons.map((b) => b.getBoundingClientRect().height))) {
+    assert.ok(box >= 44, `a key ${box} px tall`);
+  }
+  const key = (label) => page.tap(`#tasti button:text-is("${label}")`);
+
+  await page.tap('#gioca');
+  await leaveOpeningWith(page, () => key('←'));
+  await waitForScreen(page, 'the credits', (s) => s.text(13, 20, 29) === 'SCHIAPPE (1) o CAMPIONI (2) ?');
+  // A tap on the screen gives it the keys, and the phone its keyboard.
+  await page.tap('#terminale');
+  assert.equal(await page.evaluate(() => document.body.dataset.tastiera), 'gioco');
+  await page.keyboard.type('1');
+  await key('Invio');
+  await waitForScreen(page, 'the start screen', (s) => s.text(12, 12, 4) === 'Vuoi');
+  await page.keyboard.type('2');
+  await waitForScreen(page, 'the question of the players', (s) => s.text(4, 3, 17) === 'Quanti giocatori?');
+  await page.keyboard.type('1');
+  await key('Invio');
+  await waitForScreen(page, 'the name field', (s) => s.text(7, 3, 12) === 'GIOCATORE n.' && s.cursor?.row === 7);
+  // Backspace clears from the cursor to the end of the field.
+  await page.keyboard.type('423');
+  await key('←');
+  await key('⌫');
+  await key('Invio');
+  let s = await waitForScreen(page, 'the first throw',
+    (screen) => screen.text(23, 1, 19) === 'Dadi da cambiare : ' && screen.cursor?.row === 23);
+  assert.equal(s.text(3, 12, 12), '│    42    │');
+  await key('Invio');
+  await waitForScreen(page, 'the category', (screen) => screen.cursor?.row === 24);
+  await page.keyboard.type('1');
+  await key('Invio');
+  s = await waitForScreen(page, 'the first scoring', (screen) => /^ *\d+$/.test(screen.text(6, 16, 3)));
+  await key('Fine');
+  assert.deepEqual(await ended(page), { status: '0', message: '' });
   assert.deepEqual(page.errors, []);
   await context.close();
 });

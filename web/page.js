@@ -123,6 +123,10 @@
     return letter >= 'a' && letter <= 'z' ? String.fromCharCode(letter.charCodeAt(0) - 96) : null;
   }
 
+  // How long the program must have been waiting before a screen reader is
+  // told what changed: the frames of a throw come faster.
+  const ANNOUNCE_AFTER_MS = 300;
+
   // Below this the screen's text is hard to read on a phone.
   const READABLE_FONT = 9;
 
@@ -140,6 +144,10 @@
     held: new Map(),  // path -> letting go of its Web Lock
     blinkKey: '',
     turnHint: 'unsaid',
+    cursorShown: false,
+    beeped: false,
+    announced: [],  // the rows as the last announcement found them
+    announceTimer: null,
     blinkDecorations: [],
 
     // --- called by the program ---------------------------------------------
@@ -159,6 +167,7 @@
     // Resolves when a key comes or after `milliseconds` (none when negative).
     // Nothing runs meanwhile: an idle tab costs nothing.
     waitForTyping(milliseconds) {
+      this.scheduleAnnouncement();
       if (this.typed.length) return Promise.resolve();
       return new Promise((resolve) => {
         let timer = null;
@@ -169,6 +178,37 @@
         };
         if (milliseconds >= 0) timer = setTimeout(this.wake, milliseconds);
       });
+    },
+
+    // --- what a screen reader is told ---------------------------------------
+
+    scheduleAnnouncement() {
+      clearTimeout(this.announceTimer);
+      this.announceTimer = setTimeout(() => this.announce(), ANNOUNCE_AFTER_MS);
+    },
+
+    // After a wait has lasted a moment: the lines of text that are new since
+    // the last announcement, the row of the cursor when a field shows it, and
+    // a beep. Boxes, shades and arrows are drawing, not text.
+    announce() {
+      if (!this.running) return;
+      const buffer = this.term.buffer.active;
+      const rows = Array.from({ length: ROWS },
+        (_, y) => buffer.getLine(buffer.baseY + y)?.translateToString(true) ?? '');
+      const spoken = (row) => row.replace(/[\u2190-\u21ff\u2500-\u25ff]/g, ' ')
+        .replace(/\s+/g, ' ').trim();
+      const cursorRow = this.cursorShown ? buffer.cursorY : -1;
+      const parts = [];
+      if (this.beeped) parts.push('Bip.');
+      rows.forEach((row, y) => {
+        if (y !== cursorRow && row !== this.announced[y] && spoken(row)) parts.push(spoken(row));
+      });
+      if (cursorRow >= 0 && (rows[cursorRow] !== this.announced[cursorRow] || parts.length)) {
+        parts.push(`Riga ${cursorRow + 1}: ${spoken(rows[cursorRow]) || 'vuota'}.`);
+      }
+      this.beeped = false;
+      this.announced = rows;
+      if (parts.length) element('annuncio').textContent = parts.join(' ');
     },
 
     // The samples are the program's own, the same a sound card would get;
@@ -297,6 +337,8 @@
       for (const button of document.querySelectorAll('.carica')) button.disabled = true;
       document.body.dataset.stato = 'in gioco';
       this.term.reset();
+      this.announced = [];
+      this.cursorShown = false;
       this.term.focus();
       Module.callMain(this.programArguments());
     },
@@ -517,6 +559,8 @@
         fontSize: this.fontSize(),
         cursorBlink: false,
         cursorStyle: 'underline',
+        // Rows that assistive technology can read.
+        screenReaderMode: true,
         // Yellow, to show on every background of the game and on the shade of
         // an empty field.
         theme: { background: '#000000', foreground: '#aaaaaa', cursor: '#ffff55' },
@@ -524,7 +568,19 @@
         // in this version (package-lock.json pins it).
         allowProposedApi: true,
       });
+      Terminal.strings.promptLabel = 'Tastiera del gioco';
+      Terminal.strings.tooMuchOutput = 'Troppo testo da leggere: scorrere le righe una per una';
       this.term.open(element('terminale'));
+      // Whether a field's cursor shows, and the bell, for the announcements.
+      for (const [final, shown] of [['h', true], ['l', false]]) {
+        this.term.parser.registerCsiHandler({ prefix: '?', final }, (params) => {
+          if (params.includes(25)) this.cursorShown = shown;
+          return false;  // the emulator does its own work with it too
+        });
+      }
+      this.term.onBell(() => {
+        this.beeped = true;
+      });
       this.term.onData((data) => this.receive(data));
       this.term.attachCustomKeyEventHandler((event) => !this.isPaste(event));
       // Whether the screen has the keys, shown plainly beside it.

@@ -53,6 +53,9 @@ BrowserTerminal::~BrowserTerminal() {
 }
 
 void BrowserTerminal::beep() {
+    // The emulator hears the bell a terminal would, and the page tells a
+    // screen reader of it; the sound itself is the speaker's.
+    page_.write("\a");
     startTune({kBeep});
 }
 

@@ -754,3 +754,43 @@ test('a phone: the whole screen in the window, a row of keys, and a game played 
   assert.deepEqual(page.errors, []);
   await context.close();
 });
+
+test('a screen reader reads the rows, and hears after each wait what changed and where the cursor is', async () => {
+  const context = await browser.newContext();
+  const page = await openPage(context);
+  assert.equal(await page.getAttribute('html', 'lang'), 'it');
+  const announced = () => page.textContent('#annuncio');
+  const waitForAnnouncement = async (what, holds) => {
+    const deadline = Date.now() + PATIENCE_MS;
+    for (let text = await announced(); !holds(text); text = await announced()) {
+      if (Date.now() > deadline) assert.fail(`never announced ${what}; last: ${text}`);
+      await page.waitForTimeout(50);
+    }
+  };
+  await play(page);
+  await leaveOpening(page);
+  await waitForAnnouncement('the credits', (text) =>
+    text.includes('SCHIAPPE (1) o CAMPIONI (2) ?') && text.endsWith('Riga 14: ?.'));
+
+  // A wrong answer beeps.
+  await page.keyboard.type('x\r');
+  await waitForAnnouncement('the beep', (text) => text.startsWith('Bip.') && text.includes('Riga 14'));
+
+  await page.keyboard.type('1\r');
+  const question = 'Vuoi vedere la classifica dei migliori punteggi? (1=SI)';
+  await waitForScreen(page, 'the start screen', (s) => s.text(12, 12, 4) === 'Vuoi');
+  await waitForAnnouncement('the start screen', (text) =>
+    text.includes('G I O C O D E L P O K E R') && text.endsWith(`Riga 12: ${question}.`));
+  const tree = await page.ariaSnapshot();
+  assert.ok(tree.includes(question), `the accessibility tree:\n${tree}`);
+  assert.ok(tree.includes('End FINE gioco'));
+  for (const [role, name] of [['button', 'Gioca'], ['button', 'Invio'], ['button', 'Freccia a sinistra'],
+    ['link', 'scarica SCHIAPPE.YAT'], ['button', 'carica CHAMPION.YAT da un file'], ['textbox', 'Tastiera del gioco']]) {
+    assert.equal(await page.getByRole(role, { name, exact: true, includeHidden: true }).count(), 1, `${role} "${name}"`);
+  }
+
+  await page.keyboard.press('End');
+  await ended(page);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});

@@ -184,7 +184,9 @@ TEST(BrowserTerminal, ALoneEscIsEscOnceNothingFollowsItInTime) {
 TEST(BrowserTerminal, ABeepIsAShortSquareWaveOfItsOwn) {
     ScriptedPage page;
     BrowserTerminal terminal(page);
+    const std::size_t before = page.written().size();
     terminal.beep();
+    EXPECT_EQ(page.written().substr(before), "\a") << "the emulator's bell, for the page to tell";
     ASSERT_EQ(page.sounds().size(), 1u);
     const auto& beep = page.sounds()[0];
     const double seconds = static_cast<double>(beep.samples.size()) / beep.rate;

@@ -41,8 +41,9 @@ class Backend {
     virtual void beep() = 0;
     // Starts sounding the whole tune and returns at once. The console waits
     // until tuneSecondsLeft says the last note was heard (0), and never less
-    // than the tune's length by the clock; then it calls stopTune, also when
-    // the wait ends early by an interruption.
+    // than the tune's length by the clock, nor more than that length and
+    // sound::kLatestTuneLateness; then it calls stopTune, also when the wait
+    // ends early by an interruption.
     virtual void startTune(const std::vector<sound::Note>& notes) = 0;
     virtual double tuneSecondsLeft() = 0;
     virtual void stopTune() = 0;

@@ -239,6 +239,8 @@ void Console::playTune(const std::vector<sound::Note>& notes) {
     double length = 0;
     for (const sound::Note& note : notes) length += note.seconds;
     flush();
+    // However late the device says it will be, the wait has this bound.
+    const double latest = backend_.monotonicSeconds() + length + sound::kLatestTuneLateness;
     backend_.startTune(notes);
     struct StopAtTheEnd {
         Backend& backend;
@@ -248,8 +250,9 @@ void Console::playTune(const std::vector<sound::Note>& notes) {
     // play them late: the clock and the device must both be done.
     const double deadline = backend_.monotonicSeconds() + length;
     for (;;) {
-        const double left =
-            std::max(deadline - backend_.monotonicSeconds(), backend_.tuneSecondsLeft());
+        const double now = backend_.monotonicSeconds();
+        const double device = std::min(backend_.tuneSecondsLeft(), latest - now);
+        const double left = std::max(deadline - now, device);
         if (left <= 0) break;
         pump(left);
     }

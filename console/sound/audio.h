@@ -15,7 +15,8 @@ class AudioSink {
     // Starts sounding mono 16-bit samples at kSampleRate; returns at once.
     virtual void start(std::vector<std::int16_t> samples) = 0;
     // Seconds until the last sample will have sounded; 0 once it has, or
-    // when nothing is sounding (never started, or the device failed).
+    // when nothing is sounding (never started, or the device failed). Never
+    // more than what is left of the tune's length and kLatestTuneLateness.
     virtual double secondsLeft() = 0;
     // Silences what still sounds and lets the device go. Never throws.
     virtual void stop() = 0;

@@ -43,9 +43,6 @@ constexpr int kWaitsBeforeGivingUp = 5;
 // amount still queued may stay unchanged before we stop believing it.
 constexpr auto kDrainLook = std::chrono::milliseconds(10);
 constexpr int kDrainLooksBeforeGivingUp = 50;
-// However a device behaves, the console is told the tune is over this long
-// after its length has passed: the game is never held up by sound.
-constexpr double kLatestLateness = 2.0;
 // While the sound lasts, the console asks again this often.
 constexpr double kAskAgainSeconds = 0.01;
 // How long stop() waits for the thread to let the device go.
@@ -215,7 +212,7 @@ class AlsaAudio : public AudioSink {
         auto playback = std::make_shared<Playback>();
         const double length = static_cast<double>(samples.size()) / kSampleRate;
         playback->lastSampleAt = now() + length;
-        playback->latest = now() + length + kLatestLateness;
+        playback->latest = now() + length + kLatestTuneLateness;
         // The program's signals are the main thread's to take; this one must
         // not be interrupted by them. A fault of its own still reaches the
         // handlers that hand the terminal back.
@@ -239,7 +236,10 @@ class AlsaAudio : public AudioSink {
         if (!playback_ || playback_->isFinished()) return 0;
         const double at = now();
         if (at >= playback_->latest) return 0;
-        return std::max(kAskAgainSeconds, playback_->lastSampleAt - at);
+        // A device that took long over a write may expect its last sample
+        // past the bound: it is not waited for beyond it.
+        const double end = std::min<double>(playback_->lastSampleAt, playback_->latest);
+        return std::max(kAskAgainSeconds, end - at);
     }
 
     void stop() override {

@@ -9,4 +9,8 @@ struct Note {
     double seconds = 0;
 };
 
+// However whatever sounds a tune behaves, the tune counts as over this long
+// after its length has passed: the game is never held up by sound for longer.
+inline constexpr double kLatestTuneLateness = 2.0;
+
 }  // namespace poker::sound

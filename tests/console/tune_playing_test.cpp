@@ -27,6 +27,8 @@ TEST(Tune, PlayingSoundsSevenEighthsAndWaitsUntilTheTuneWasHeard) {
         {"early", -1.0, 61.0 / 18.0},
         {"on time", 0.0, 61.0 / 18.0},
         {"late", 0.25, 61.0 / 18.0 + 0.25},
+        // Says it needs longer than the allowance: the allowance decides.
+        {"later than the allowance", 5.0, 61.0 / 18.0 + sound::kLatestTuneLateness},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device);

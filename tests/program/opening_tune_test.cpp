@@ -298,3 +298,27 @@ INSTANTIATE_TEST_SUITE_P(, OpeningWithoutDevice,
                          ::testing::Values("pcm.!default \"nosuchdevice\"\n",
                                            "pcm.!default { type nosuchplugin }\n",
                                            "pcm.!default { type file\n"));
+
+TEST(OpeningTune, ASoundDeviceWhoseWritesTakeSecondsHoldsTheOpeningNoLongerThanItsBound) {
+    if (!pokerBinary()) GTEST_SKIP() << "POKER_BINARY is not set";
+    const char* sound = std::getenv("POKER_SOUND");
+    if (sound && std::string_view(sound) == "none") GTEST_SKIP() << "the program is built silent";
+    TemporaryDirectory home("poker-sound");
+    // The samples go into a pipe whose reader takes nothing for four
+    // seconds, then a little, then nothing for five more: the device's
+    // writes wait seconds for it, past the end of the tune and the
+    // allowance. The reader ends once the program lets the pipe go.
+    std::ofstream(home / ".asoundrc")
+        << "pcm.!default { type file; slave.pcm \"null\"; format \"raw\"; file \"| exec sh -c "
+           "'sleep 4; head -c 48000 >/dev/null; sleep 5; exec cat >/dev/null'\" }\n";
+    const Opening run = runOpening(home);
+    expectTheGameWentOn(run);
+    // However the device lags, the console stops waiting for it this long
+    // after the tune's length, and lets it go within this patience.
+    constexpr double kStopPatience = 0.25;
+    // What a busy machine and the test's own looking add.
+    constexpr double kSlack = 0.75;
+    EXPECT_LE(run.promptAt - run.keyAt,
+              kTuneSeconds + kLatestTuneLateness + kStopPatience + kPauseAfterTune + kSlack);
+    std::printf("[ measured ] tune start to prompt %.3f s\n", run.promptAt - run.keyAt);
+}

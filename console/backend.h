@@ -35,6 +35,11 @@ class Backend {
     // Blocks for at most `timeoutSeconds` (no value: without limit) until keys
     // or a signal arrive; returns at once with whatever is already waiting.
     virtual Input waitInput(std::optional<double> timeoutSeconds) = 0;
+    // Returns at once with the signals that came since the last look, and no
+    // keys: the console asks between two keys it already holds, so that a
+    // signal never waits behind them. A backend whose signals only come with
+    // its input has none to tell here.
+    virtual Input takeSignals() { return {}; }
     // Seconds on a clock that only goes forward.
     virtual double monotonicSeconds() = 0;
     virtual ClockTime localTime() = 0;

@@ -5,6 +5,14 @@
 
 namespace poker::console {
 
+namespace {
+// The most keys held for the game: more than any typing ahead, and than a
+// paste that fills the screen several times over with a reply to edit. What
+// comes beyond is let go, unheard: a flood would otherwise grow without end,
+// and beep for every key.
+constexpr std::size_t kMostQueuedKeys = 8192;
+}  // namespace
+
 Console::Console(Backend& backend) : backend_(backend) {}
 
 void Console::setCursorVisible(bool visible) {
@@ -103,8 +111,15 @@ void Console::show() {
 
 void Console::pump(std::optional<double> timeout) {
     flush();
-    Input input = backend_.waitInput(timeout);
-    for (auto& key : input.keys) queue_.push_back(std::move(key));
+    take(backend_.waitInput(timeout));
+}
+
+void Console::take(Input input) {
+    keysArrived_ += input.keys.size();
+    for (auto& key : input.keys) {
+        if (queue_.size() >= kMostQueuedKeys) break;
+        queue_.push_back(std::move(key));
+    }
     if (input.interrupted)
         throw ProgramExit{ProgramExit::Kind::interrupted, 130, "*Interruzione*", 0};
     if (input.terminatingSignal != 0)
@@ -118,7 +133,10 @@ std::string Console::pollKey() {
         pendingScanCode_.reset();
         return std::string(1, scan);
     }
-    if (queue_.empty()) pump(0.0);
+    if (queue_.empty())
+        pump(0.0);
+    else
+        take(backend_.takeSignals());  // however many keys wait, a signal is served now
     if (queue_.empty()) return "";
     std::string key = std::move(queue_.front());
     queue_.pop_front();
@@ -208,10 +226,10 @@ std::string Console::readLine(std::string_view prompt) {
 
 void Console::pause(std::optional<double> seconds) {
     pump(0.0);  // keys typed before the pause began must not end it
-    const std::size_t queued = queue_.size();
+    const std::size_t arrived = keysArrived_;
     std::optional<double> deadline;
     if (seconds) deadline = backend_.monotonicSeconds() + *seconds;
-    while (queue_.size() == queued) {
+    while (keysArrived_ == arrived) {
         std::optional<double> remaining;  // none: no limit
         if (deadline) {
             remaining = *deadline - backend_.monotonicSeconds();

@@ -89,12 +89,16 @@ class Console {
     void newLine();
     // Takes what the backend has, waiting at most `timeout` (none: no limit).
     void pump(std::optional<double> timeout);
+    // Queues the keys that fit and ends the program on an ending signal.
+    void take(Input input);
 
     Backend& backend_;
     model::Screen screen_;
     int foreground_ = 7;
     int background_ = 0;
     std::deque<std::string> queue_;
+    // Every key that came, also those the full queue let go.
+    std::size_t keysArrived_ = 0;
     std::optional<char> pendingScanCode_;
 };
 

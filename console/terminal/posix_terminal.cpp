@@ -49,6 +49,7 @@ int gOutputFd = -1;  // where the leave string goes
 termios gSavedModes{};
 volatile sig_atomic_t gRawModes = 0;       // the terminal's modes are ours
 volatile sig_atomic_t gScreenEntered = 0;  // and so are its escapes: written out
+volatile sig_atomic_t gSignalArrived = 0;  // the pipe may hold a signal not yet looked at
 char gLeaveBytes[64];
 std::size_t gLeaveLength = 0;
 bool gInstanceExists = false;
@@ -92,6 +93,7 @@ struct sigaction gPreviousActions[NSIG];
 
 extern "C" void onLoopSignal(int signal) {
     const int savedErrno = errno;
+    gSignalArrived = 1;
     const unsigned char byte = static_cast<unsigned char>(signal);
     [[maybe_unused]] const ssize_t ignored = write(gSignalPipe[1], &byte, 1);
     errno = savedErrno;
@@ -346,7 +348,14 @@ console::Input PosixTerminal::waitInput(std::optional<double> timeoutSeconds) {
     }
 }
 
+console::Input PosixTerminal::takeSignals() {
+    console::Input result;
+    if (gSignalArrived) handleSignals(result);
+    return result;
+}
+
 void PosixTerminal::handleSignals(console::Input& result) {
+    gSignalArrived = 0;
     unsigned char signals[64];
     bool redraw = false;
     for (;;) {

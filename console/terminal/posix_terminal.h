@@ -54,6 +54,8 @@ class PosixTerminal : public console::Backend {
     // terminal is handed back before the next wait.
     void presentNow(const model::Screen& screen) override;
     console::Input waitInput(std::optional<double> timeoutSeconds) override;
+    // Without a system call unless a signal came.
+    console::Input takeSignals() override;
     double monotonicSeconds() override;
     console::ClockTime localTime() override;
     void beep() override;

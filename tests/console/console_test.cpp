@@ -92,6 +92,27 @@ TEST_F(ConsoleFixture, AKeyTypedBeforeThePauseDoesNotShortenIt) {
     EXPECT_EQ(console.pollKey(), "b");
 }
 
+// A flood while the game is busy: the queue keeps its first few thousand
+// keys in order and lets the rest go, and a key that no longer fits still
+// ends a pause.
+TEST_F(ConsoleFixture, KeysBeyondTheQueuesBoundAreLetGoYetStillEndAPause) {
+    std::vector<std::string> flood(100'000, "x");
+    flood.front() = "a";
+    flood.back() = "z";
+    backend.schedule(0, flood);
+    console.delay(0.5);
+    backend.schedule(1, {"y"});
+    console.pause(5);
+    EXPECT_DOUBLE_EQ(backend.now(), 1.0);
+    EXPECT_EQ(console.pollKey(), "a");
+    std::size_t held = 1;
+    std::string key;
+    while ((key = console.pollKey()) == "x") ++held;
+    EXPECT_GE(held, 2000u) << "enough for typing ahead and pasting";
+    EXPECT_LE(held, 10'000u);
+    EXPECT_EQ(key, "") << "neither z nor y was kept";
+}
+
 TEST_F(ConsoleFixture, WaitKeyReturnsExtendedKeysInTwoHalves) {
     backend.schedule(0, {keys::end, "q"});
     EXPECT_EQ(console.waitKey(), '\0');

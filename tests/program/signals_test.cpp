@@ -1,0 +1,157 @@
+// The real program on a pseudo-terminal under what a player's system may
+// throw at it: a flood of keys while it is busy, and the stops of job control.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "support/program_run.h"
+#include "support/temporary_directory.h"
+
+using namespace poker;
+
+namespace {
+
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+
+const std::u32string kCredits = U"SCHIAPPE (1) o CAMPIONI (2) ?";
+
+bool showsTitle(const Emulator& e) {
+    return e.at(12, 30).character != U' ';
+}
+
+// A field of /proc/<pid>/status in kilobytes (0 when it cannot be read).
+long statusKilobytes(pid_t pid, const std::string& field) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
+    return 0;
+}
+
+// Keys typed as fast as the terminal takes them, on a thread of their own,
+// up to `total` bytes or until stopped.
+class Flood {
+  public:
+    Flood(Pty& pty, std::size_t total) : pty_(pty), thread_([this, total] { run(total); }) {}
+    ~Flood() { stop(); }
+    Flood(const Flood&) = delete;
+    Flood& operator=(const Flood&) = delete;
+
+    // What the terminal still holds is thrown away, so that the last write returns.
+    void stop() {
+        stopping_ = true;
+        while (!done_) {
+            tcflush(pty_.slave(), TCIFLUSH);
+            std::this_thread::sleep_for(milliseconds(5));
+        }
+        if (thread_.joinable()) thread_.join();
+    }
+    std::size_t typed() const { return typed_; }
+    bool finished() const { return done_; }
+
+  private:
+    void run(std::size_t total) {
+        const std::string chunk(4096, 'x');
+        while (!stopping_ && typed_ < total) {
+            pty_.type(chunk);
+            typed_ += chunk.size();
+        }
+        done_ = true;
+    }
+
+    Pty& pty_;
+    std::atomic<bool> stopping_{false}, done_{false};
+    std::atomic<std::size_t> typed_{0};
+    std::thread thread_;
+};
+
+// Hurries through the opening: each arrow ends one of its pauses, and the
+// credits question passes over it.
+bool reachCredits(Pty& pty) {
+    const auto deadline = Clock::now() + kPatience;
+    while (Clock::now() < deadline) {
+        pty.type("\x1b[A");
+        if (pty.waitUntil([](const Emulator& e) { return e.anyRowContains(kCredits); },
+                          milliseconds(150)))
+            return true;
+    }
+    return false;
+}
+
+// The sanitizers keep freed memory aside for a while, which would count as
+// the program's own here.
+std::vector<std::string> withoutQuarantine() {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return {std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":quarantine_size_mb=0"};
+}
+
+}  // namespace
+
+// Up to ten megabytes typed from the opening on: the keys the game is too busy
+// to take are let go, so the program holds what it holds without them, and
+// a SIGTERM ends it as soon as it comes, however many keys still wait.
+TEST(Signals, AFloodOfKeysNeitherGrowsTheProgramNorKeepsSigtermWaiting) {
+    if (!pokerBinary()) GTEST_SKIP() << "POKER_BINARY is not set";
+    TemporaryDirectory directory("poker-flood");
+    ProgramOptions options;
+    options.environment = withoutQuarantine();
+
+    // The same opening without the flood, for what the program normally holds.
+    long normalKilobytes = 0;
+    {
+        Pty pty(25, 80);
+        const pid_t pid = startOnPty(pty, pokerBinary(), {}, directory.path(), options);
+        ASSERT_TRUE(reachCredits(pty)) << "the opening never ended";
+        normalKilobytes = statusKilobytes(pid, "VmHWM");
+        kill(pid, SIGTERM);
+        ASSERT_NE(waitForEnd(pid), -1);
+    }
+
+    Pty pty(25, 80);
+    const termios before = modesOf(pty.slave());
+    const pid_t pid = startOnPty(pty, pokerBinary(), {}, directory.path(), options);
+    ASSERT_TRUE(pty.waitUntil(showsTitle));
+    // An answer, then keys the game has no use for: typed while the opening
+    // plays, they wait for the credits question, which takes the answer;
+    // the first of the rest starts a game, whose first field refuses each
+    // of the others with a beep.
+    pty.type("1\r");
+    Flood flood(pty, 10 << 20);
+    // The opening's last pause waits for a key typed after it began: one
+    // more, should the flood be over by then.
+    const auto asks = [](const Emulator& e) { return e.anyRowContains(U"Quanti giocatori?"); };
+    const auto patience = Clock::now() + kPatience;
+    while (!pty.waitUntil(asks, milliseconds(200)) && Clock::now() < patience)
+        if (flood.finished()) pty.type("\x1b[A");
+    ASSERT_TRUE(pty.waitUntil(asks, milliseconds(0))) << "the game never asked";
+    const long floodedKilobytes = statusKilobytes(pid, "VmHWM");
+
+    const auto sent = Clock::now();
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    const int status = waitForEnd(pid);
+    const double seconds = std::chrono::duration<double>(Clock::now() - sent).count();
+    const std::size_t typed = flood.typed();
+    flood.stop();
+    ASSERT_NE(status, -1) << "SIGTERM did not end it";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_TRUE(sameModes(before, modesOf(pty.slave())));
+    EXPECT_TRUE(pty.waitUntil(
+        [](const Emulator& e) { return !e.altScreen() && e.cursorVisible() && e.penIsDefault(); }));
+    ASSERT_GT(normalKilobytes, 0) << "no /proc to read the memory from";
+    EXPECT_LE(floodedKilobytes, normalKilobytes + 8 * 1024);
+    std::printf(
+        "[ measured ] %zu kB typed; peak memory %ld kB, without the flood %ld kB; "
+        "SIGTERM to end %.3f s\n",
+        typed / 1024, floodedKilobytes, normalKilobytes, seconds);
+}

@@ -1,7 +1,12 @@
 #include "console/render/terminfo.h"
 
 #include <curses.h>
+#include <sys/stat.h>
 #include <term.h>
+
+#include <cstdlib>
+#include <string_view>
+#include <vector>
 
 namespace poker::render {
 
@@ -27,10 +32,50 @@ std::string stringCapability(const char* name) {
     return out;
 }
 
+// The directories the terminfo library looks for an entry in, in its order:
+// those a user may name (TERMINFO, ~/.terminfo, TERMINFO_DIRS), then the
+// system's own.
+std::vector<std::string> entryDirectories() {
+    std::vector<std::string> directories;
+    if (const char* named = std::getenv("TERMINFO"); named && *named)
+        directories.emplace_back(named);
+    if (const char* home = std::getenv("HOME"); home && *home)
+        directories.push_back(std::string(home) + "/.terminfo");
+    if (const char* listed = std::getenv("TERMINFO_DIRS")) {
+        std::string_view rest = listed;
+        for (;;) {
+            const std::size_t colon = rest.find(':');
+            // An empty one stands for the system's, which come last anyway.
+            if (const std::string_view one = rest.substr(0, colon); !one.empty())
+                directories.emplace_back(one);
+            if (colon == std::string_view::npos) break;
+            rest.remove_prefix(colon + 1);
+        }
+    }
+    for (const char* system : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"})
+        directories.emplace_back(system);
+    return directories;
+}
+
+// Whether the library may be let read the entry of `term`. It reads the
+// first file of that name it finds, whatever the file is: a FIFO, a socket
+// or a device there would keep it waiting (or reading) for ever, so such an
+// entry is taken as unknown, as a missing one is. What is not there, or is
+// a directory, the library passes over, and so do we.
+bool entryIsPlainFile(const std::string& term) {
+    for (const std::string& directory : entryDirectories()) {
+        const std::string path = directory + "/" + term.front() + "/" + term;
+        struct stat found {};
+        if (::stat(path.c_str(), &found) != 0 || S_ISDIR(found.st_mode)) continue;
+        return S_ISREG(found.st_mode);
+    }
+    return true;  // nowhere: the library says so itself
+}
+
 }  // namespace
 
 std::optional<TerminfoEntry> readTerminfo(const std::string& term) {
-    if (term.empty()) return std::nullopt;
+    if (term.empty() || !entryIsPlainFile(term)) return std::nullopt;
     int error = 0;
     // No file descriptor: the terminal itself is not looked at, let alone changed.
     if (setupterm(term.c_str(), -1, &error) != OK) return std::nullopt;

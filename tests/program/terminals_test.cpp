@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -332,4 +334,26 @@ TEST(Terminals, AnUnknownTermGetsXtermsOutput) {
     EXPECT_TRUE(pty.waitUntil([](const Emulator& e) { return e.rowContains(12, U"M"); }));
     kill(pid, SIGTERM);
     waitForEnd(pid);
+}
+
+// A FIFO where the terminfo entry would be, in a database the player names
+// or in their own: the entry counts as unknown, and the game starts as for a
+// terminal the database lacks, instead of waiting on a blank screen.
+TEST(Terminals, AFifoInPlaceOfTheTerminfoEntryIsAnUnknownTerminal) {
+    if (!pokerBinary()) GTEST_SKIP() << "POKER_BINARY is not set";
+    for (const bool inHome : {false, true}) {
+        SCOPED_TRACE(inHome ? "~/.terminfo" : "TERMINFO");
+        TemporaryDirectory directory("poker-terminfo");
+        const std::filesystem::path database = directory / (inHome ? ".terminfo" : "terminfo");
+        std::filesystem::create_directories(database / "x");
+        ASSERT_EQ(mkfifo((database / "x" / "xterm").c_str(), 0600), 0);
+        Pty pty(25, 80);
+        const pid_t pid = startOnPty(
+            pty, pokerBinary(), {}, directory.path(),
+            {inHome ? "HOME=" + directory.path().string() : "TERMINFO=" + database.string()});
+        EXPECT_TRUE(pty.waitUntil(
+            [](const Emulator& e) { return e.altScreen() && e.rowContains(12, U"M"); }));
+        kill(pid, SIGTERM);
+        EXPECT_NE(waitForEnd(pid), -1);
+    }
 }

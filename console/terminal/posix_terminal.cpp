@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 
 #include "console/model/fold.h"
@@ -47,6 +49,10 @@ int gSignalPipe[2] = {-1, -1};
 int gModesFd = -1;   // the terminal whose modes we changed
 int gOutputFd = -1;  // where the leave string goes
 termios gSavedModes{};
+// Standard output on a terminal of its own, another than the keyboard's:
+// its output modes are ours too while we run (-1: none such).
+int gOutputModesFd = -1;
+termios gSavedOutputModes{};
 volatile sig_atomic_t gRawModes = 0;       // the terminal's modes are ours
 volatile sig_atomic_t gScreenEntered = 0;  // and so are its escapes: written out
 volatile sig_atomic_t gSignalArrived = 0;  // the pipe may hold a signal not yet looked at
@@ -55,7 +61,11 @@ std::size_t gLeaveLength = 0;
 bool gInstanceExists = false;
 
 // The signals the loop handles, by way of the pipe.
-constexpr int kLoopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int kLoopSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGTSTP,
+                                SIGTTIN, SIGTTOU, SIGCONT, SIGWINCH};
+// The stops of job control besides Ctrl+Z's, for a terminal used from the
+// background: sent by a shell or a user, they stop the program as Ctrl+Z does.
+constexpr int kJobControlSignals[] = {SIGTTIN, SIGTTOU};
 // Every other signal whose default action ends the process. Nobody means
 // them for us (timers we never set, a CPU limit, a user's kill), but each
 // would otherwise leave the terminal raw: they take the way of SIGTERM, and
@@ -84,7 +94,8 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
 // launcher without job control): they stay ignored.
 bool respectsIgnore(int signal) {
     return signal == SIGINT || signal == SIGQUIT || signal == SIGHUP || signal == SIGTERM ||
-           signal == SIGTSTP || (signal >= SIGRTMIN && signal <= SIGRTMAX) ||
+           signal == SIGTSTP || signal == SIGTTIN || signal == SIGTTOU ||
+           (signal >= SIGRTMIN && signal <= SIGRTMAX) ||
            std::find(std::begin(kOtherEndingSignals), std::end(kOtherEndingSignals), signal) !=
                std::end(kOtherEndingSignals);
 }
@@ -100,12 +111,19 @@ extern "C" void onLoopSignal(int signal) {
 }
 
 extern "C" void onCrashSignal(int signal) {
+    // From the background the kernel stops us in the calls below, instead
+    // of having our handler make them again for ever.
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    for (int stop : kJobControlSignals) sigaction(stop, &byDefault, nullptr);
     if (gScreenEntered) {
         [[maybe_unused]] const ssize_t ignored = write(gOutputFd, gLeaveBytes, gLeaveLength);
         gScreenEntered = 0;
     }
     if (gRawModes) {
         tcsetattr(gModesFd, TCSANOW, &gSavedModes);
+        if (gOutputModesFd >= 0) tcsetattr(gOutputModesFd, TCSANOW, &gSavedOutputModes);
         gRawModes = 0;
     }
     // The handler was reset to the default on entry; the signal, blocked while
@@ -142,9 +160,51 @@ termios rawModes(termios modes) {
     return modes;
 }
 
+// While we use the terminal ourselves, the stops that the kernel's job
+// control orders for a call from the background take their default way, as
+// if we did not handle them: we stop in the call, and it goes on once we are
+// in the foreground again. Our handler would only have it made again, and
+// again. Signals a parent had us ignore stay ignored.
+class KernelJobControl {
+  public:
+    KernelJobControl() {
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        sigemptyset(&byDefault.sa_mask);
+        for (std::size_t i = 0; i < std::size(kJobControlSignals); ++i)
+            ours_[i] = gPreviousActions[kJobControlSignals[i]].sa_handler != SIG_IGN &&
+                       sigaction(kJobControlSignals[i], &byDefault, &handlers_[i]) == 0;
+    }
+    ~KernelJobControl() {
+        for (std::size_t i = 0; i < std::size(kJobControlSignals); ++i)
+            if (ours_[i]) sigaction(kJobControlSignals[i], &handlers_[i], nullptr);
+    }
+    KernelJobControl(const KernelJobControl&) = delete;
+    KernelJobControl& operator=(const KernelJobControl&) = delete;
+
+  private:
+    bool ours_[std::size(kJobControlSignals)] = {};
+    struct sigaction handlers_[std::size(kJobControlSignals)]{};
+};
+
 void setModes(int fd, const termios& modes, int when) {
+    const KernelJobControl byTheKernel;
     while (tcsetattr(fd, when, &modes) != 0 && errno == EINTR) {
     }
+}
+
+// Another terminal's output modes as ours: written as sent, like our own's.
+termios rawOutputModes(termios modes) {
+    modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    return modes;
+}
+
+// Whether `output` is a terminal of its own, not the one `input` is.
+bool isOtherTerminal(int input, int output) {
+    struct stat in {
+    }, out{};
+    if (!isatty(output) || fstat(input, &in) != 0 || fstat(output, &out) != 0) return false;
+    return in.st_rdev != out.st_rdev;
 }
 
 // Whole milliseconds, rounded up, without the maths library (which the
@@ -185,6 +245,8 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd, sound::AudioSink& audio,
     gInstanceExists = true;
     gModesFd = in_;
     gOutputFd = out_;
+    gOutputModesFd =
+        isOtherTerminal(in_, out_) && tcgetattr(out_, &gSavedOutputModes) == 0 ? out_ : -1;
 
     // A frame broken off (by a crash, say) may leave the line-drawing set on.
     std::string leave = options_.capabilities.glyphs.leaveLineDrawing();
@@ -196,14 +258,14 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd, sound::AudioSink& audio,
     static_assert(sizeof gLeaveBytes > 40 + 16);
 
     if (!options_.stopProcess) {
-        options_.stopProcess = [] {
+        options_.stopProcess = [this] {
             struct sigaction ours {
             }, byDefault{};
             byDefault.sa_handler = SIG_DFL;
             sigemptyset(&byDefault.sa_mask);
-            sigaction(SIGTSTP, &byDefault, &ours);
-            raise(SIGTSTP);  // we stop here until continued
-            sigaction(SIGTSTP, &ours, nullptr);
+            sigaction(stopSignal_, &byDefault, &ours);
+            raise(stopSignal_);  // we stop here until continued
+            sigaction(stopSignal_, &ours, nullptr);
         };
     }
 
@@ -230,6 +292,7 @@ void PosixTerminal::restore() {
     forEachEndingSignal([](int signal) { sigaction(signal, &gPreviousActions[signal], nullptr); });
     for (int signal : kCrashSignals) sigaction(signal, &gPreviousActions[signal], nullptr);
     sigaction(SIGXFSZ, &gPreviousActions[SIGXFSZ], nullptr);
+    gOutputModesFd = -1;
     close(gSignalPipe[0]);
     close(gSignalPipe[1]);
     gSignalPipe[0] = gSignalPipe[1] = -1;
@@ -239,6 +302,7 @@ void PosixTerminal::restore() {
 
 void PosixTerminal::enterModes() {
     setModes(in_, rawModes(gSavedModes), TCSANOW);
+    if (gOutputModesFd >= 0) setModes(gOutputModesFd, rawOutputModes(gSavedOutputModes), TCSANOW);
     gRawModes = 1;
     modesToEnter_.clear();
     for (const ModeChange& change : kModeChanges) modesToEnter_ += change.set;
@@ -254,6 +318,7 @@ void PosixTerminal::leaveModes() {
     }
     modesToEnter_.clear();
     setModes(in_, gSavedModes, TCSADRAIN);
+    if (gOutputModesFd >= 0) setModes(gOutputModesFd, gSavedOutputModes, TCSADRAIN);
     gRawModes = 0;
     repaintDue_ = true;
 }
@@ -367,7 +432,9 @@ void PosixTerminal::handleSignals(console::Input& result) {
                     result.interrupted = true;
                     break;
                 case SIGTSTP:
-                    suspend();
+                case SIGTTIN:
+                case SIGTTOU:
+                    suspend(signal);
                     redraw = true;
                     break;
                 // Also after a stop we did not ask for: the shell may have
@@ -388,15 +455,20 @@ void PosixTerminal::handleSignals(console::Input& result) {
     if (redraw) repaint();
 }
 
-void PosixTerminal::suspend() {
+void PosixTerminal::suspend(int signal) {
     leaveModes();
+    stopSignal_ = signal;
     options_.stopProcess();
     enterModes();
 }
 
 void PosixTerminal::readKeys(console::Input& result) {
     char bytes[4096];
-    const ssize_t n = read(in_, bytes, sizeof bytes);
+    ssize_t n;
+    {
+        const KernelJobControl byTheKernel;
+        n = read(in_, bytes, sizeof bytes);
+    }
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
     if (n <= 0) {
         inputClosed_ = true;
@@ -408,6 +480,7 @@ void PosixTerminal::readKeys(console::Input& result) {
 }
 
 void PosixTerminal::writeAll(std::string_view bytes) {
+    const KernelJobControl byTheKernel;
     while (!bytes.empty() && !outputBroken_) {
         const ssize_t n = write(out_, bytes.data(), bytes.size());
         if (n > 0) {

@@ -6,8 +6,9 @@
 // Signals never do work in their handlers: they only write their number to a
 // pipe, which waitInput watches together with the keyboard. Ctrl+C, and the
 // signals asking the program to stop, come back as Input for the console to
-// end the program in its one orderly way; Ctrl+Z, SIGCONT and window changes
-// are dealt with here, and the game never sees them.
+// end the program in its one orderly way; Ctrl+Z (and job control's other
+// stops, SIGTTIN and SIGTTOU), SIGCONT and window changes are dealt with
+// here, and the game never sees them.
 
 #include <cstdint>
 #include <functional>
@@ -27,15 +28,17 @@ namespace poker::terminal {
 struct TerminalOptions {
     render::Capabilities capabilities;
     // Stops the process on Ctrl+Z after the terminal was handed back, and
-    // returns once it is continued. The program raises SIGTSTP with its
-    // default action; a test, which cannot be stopped, records the moment.
+    // returns once it is continued. The program raises the signal that asked
+    // for the stop (SIGTSTP, SIGTTIN or SIGTTOU) with its default action; a
+    // test, which cannot be stopped, records the moment.
     std::function<void()> stopProcess;
 };
 
 class PosixTerminal : public console::Backend {
   public:
     // Takes over the terminal of `inputFd` (keys, modes) and `outputFd`
-    // (frames); both stay owned by the caller. Only one may exist at a time.
+    // (frames, and its output modes when it is another terminal); both stay
+    // owned by the caller. Only one may exist at a time.
     // Throws std::runtime_error when `inputFd` is no terminal.
     PosixTerminal(int inputFd, int outputFd, sound::AudioSink& audio, TerminalOptions options = {});
     ~PosixTerminal() override;
@@ -81,7 +84,9 @@ class PosixTerminal : public console::Backend {
     void send(std::string bytes);
     void handleSignals(console::Input& result);
     void readKeys(console::Input& result);
-    void suspend();
+    // Hands the terminal back, stops by `signal` (Ctrl+Z's, or another stop
+    // of job control) until continued, and takes the terminal again.
+    void suspend(int signal);
     void writeAll(std::string_view bytes);
     std::int64_t nowMs();
 
@@ -102,6 +107,7 @@ class PosixTerminal : public console::Backend {
     std::string modesToEnter_;  // the modes' escapes, sent with the next write
     render::WindowFit fit_ = render::WindowFit::whole;
     bool resizeAsked_ = false;
+    int stopSignal_ = 0;  // what the stop under way is by: set by suspend
 };
 
 }  // namespace poker::terminal

@@ -11,10 +11,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
 
+#include "support/game_on_pty.h"
 #include "support/program_run.h"
 #include "support/temporary_directory.h"
 
@@ -89,6 +91,19 @@ bool reachCredits(Pty& pty) {
     return false;
 }
 
+// Whether the process stops (as job control stops it) within the patience.
+bool stops(pid_t pid) {
+    const auto deadline = Clock::now() + kPatience;
+    while (Clock::now() < deadline) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+        std::string number, name, state;
+        in >> number >> name >> state;  // the name is in parentheses, without blanks here
+        if (state == "T") return true;
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    return false;
+}
+
 // The sanitizers keep freed memory aside for a while, which would count as
 // the program's own here.
 std::vector<std::string> withoutQuarantine() {
@@ -154,4 +169,31 @@ TEST(Signals, AFloodOfKeysNeitherGrowsTheProgramNorKeepsSigtermWaiting) {
         "[ measured ] %zu kB typed; peak memory %ld kB, without the flood %ld kB; "
         "SIGTERM to end %.3f s\n",
         typed / 1024, floodedKilobytes, normalKilobytes, seconds);
+}
+
+// Job control's other stops, for a terminal read or written from the
+// background, as a shell or a user sends them: each stops the program like
+// Ctrl+Z, with the terminal handed back, and the screen comes back when the
+// program is continued.
+TEST(Signals, SigttinAndSigttouHandTheTerminalBackUntilTheProgramContinues) {
+    if (!pokerBinary()) GTEST_SKIP() << "POKER_BINARY is not set";
+    TemporaryDirectory directory("poker-stops");
+    ProgramOptions job;
+    job.asJob = true;
+    PtyRun run(pokerBinary(), directory.path(), job);
+    ASSERT_TRUE(skipOpenings({&run}));
+    for (const int signal : {SIGTTOU, SIGTTIN}) {
+        SCOPED_TRACE(strsignal(signal));
+        ASSERT_EQ(kill(run.pid(), signal), 0);
+        ASSERT_TRUE(stops(run.pid()));
+        EXPECT_TRUE(run.showsTheShell());
+        const std::size_t before = run.received().size();
+        ASSERT_EQ(kill(run.pid(), SIGCONT), 0);
+        EXPECT_TRUE(run.waitUntil(
+            [](const Emulator& e) { return e.altScreen() && e.anyRowContains(kCredits); }));
+        EXPECT_NE(run.received().find("CAMPIONI", before), std::string::npos) << "drawn again";
+    }
+    run.type("\x03");
+    EXPECT_TRUE(run.exitsWith(130));
+    EXPECT_TRUE(run.handedBack());
 }

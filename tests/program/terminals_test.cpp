@@ -6,8 +6,10 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/game_on_pty.h"
 #include "support/program_run.h"
 #include "support/temporary_directory.h"
 
@@ -356,4 +359,37 @@ TEST(Terminals, AFifoInPlaceOfTheTerminfoEntryIsAnUnknownTerminal) {
         kill(pid, SIGTERM);
         EXPECT_NE(waitForEnd(pid), -1);
     }
+}
+
+// Standard output on a terminal of its own, another than the keyboard's:
+// its output modes are set as well, so that the screens land where they are
+// drawn (the ranking's frame from column 25), and put back at the end.
+TEST(Terminals, AnOutputOnAnotherTerminalIsSetUpAndHandedBackToo) {
+    if (!pokerBinary()) GTEST_SKIP() << "POKER_BINARY is not set";
+    TemporaryDirectory directory("poker-two-terminals");
+    Pty keyboard(25, 80), window(25, 80);
+    const termios keyboardBefore = modesOf(keyboard.slave());
+    const termios windowBefore = modesOf(window.slave());
+    ProgramOptions options;
+    options.output = window.slave();
+    const pid_t pid = startOnPty(keyboard, pokerBinary(), {}, directory.path(), options);
+    const auto asks = [](const Emulator& e) { return e.anyRowContains(U"CAMPIONI (2) ?"); };
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!window.waitUntil(asks, std::chrono::milliseconds(150)) &&
+           std::chrono::steady_clock::now() < deadline)
+        keyboard.type("\x1b[A");
+    keyboard.type("1\r");
+    ASSERT_TRUE(window.waitUntil(showsStartScreen));
+    keyboard.type("1");
+    EXPECT_TRUE(window.waitUntil(showsRanking)) << "the ranking's frame is not at column 25";
+    EXPECT_FALSE(modesOf(window.slave()).c_oflag & OPOST);
+    keyboard.type("\r");
+    ASSERT_TRUE(window.waitUntil(showsStartScreen));
+    keyboard.type("\x1b[F");
+    const int status = waitForEnd(pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(sameModes(keyboardBefore, modesOf(keyboard.slave())));
+    EXPECT_TRUE(sameModes(windowBefore, modesOf(window.slave())));
+    EXPECT_TRUE(window.waitUntil(
+        [](const Emulator& e) { return !e.altScreen() && e.cursorVisible() && e.penIsDefault(); }));
 }

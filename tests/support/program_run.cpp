@@ -77,6 +77,9 @@ class StartReport {
         _exit(status);
     }
 
+    // In a child that forks the program and does not become it itself.
+    void leaveToTheProgram() const { close(fds_[1]); }
+
     // In the parent, once the child was forked: whether it became the program.
     bool check(pid_t pid, const std::string& binary) {
         if (pid < 0) {
@@ -102,7 +105,19 @@ class StartReport {
 struct Launched {
     pid_t pid = -1;
     bool started = false;  // false: the failure is reported, the child ended or never was
+    pid_t child = -1;      // what to wait for: the program, or the shell whose job it is
 };
+
+// In the shell of a job, once the job ended: ends the same way.
+[[noreturn]] void endAsTheJobDid(int status) {
+    if (WIFSIGNALED(status)) {
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        sigaction(WTERMSIG(status), &byDefault, nullptr);
+        kill(getpid(), WTERMSIG(status));
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
+}
 
 Launched launchOnPty(const Pty& pty, const std::string& binary,
                      const std::vector<std::string>& arguments,
@@ -115,13 +130,40 @@ Launched launchOnPty(const Pty& pty, const std::string& binary,
     envp.push_back(nullptr);
     const int terminal = pty.slave();
     const int errors = options.errors;
+    const int output = options.output;
+    const bool asJob = options.asJob;
+    int jobPipe[2] = {-1, -1};
+    if (asJob && pipe2(jobPipe, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "no pipe for the job's number";
+        return {};
+    }
 
     StartReport report;
     const pid_t pid = fork();
     if (pid == 0) {  // only async-signal-safe calls from here to exec
         setsid();
         ioctl(terminal, TIOCSCTTY, 0);
-        for (int fd = 0; fd <= 2; ++fd) dup2(fd == 2 && errors >= 0 ? errors : terminal, fd);
+        if (asJob) {
+            const pid_t job = fork();
+            if (job != 0) {  // the shell: says which the job is, and waits for its end
+                report.leaveToTheProgram();
+                [[maybe_unused]] const ssize_t said = write(jobPipe[1], &job, sizeof job);
+                close(jobPipe[1]);
+                int status = 0;
+                while (job > 0 && waitpid(job, &status, 0) < 0 && errno == EINTR) {
+                }
+                endAsTheJobDid(status);
+            }
+            // The job: a process group of its own, with the terminal.
+            sigset_t ttou;
+            sigemptyset(&ttou);
+            sigaddset(&ttou, SIGTTOU);
+            sigprocmask(SIG_BLOCK, &ttou, nullptr);
+            setpgid(0, 0);
+            tcsetpgrp(terminal, getpgrp());
+        }
+        for (int fd = 0; fd <= 2; ++fd)
+            dup2(fd == 2 && errors >= 0 ? errors : fd == 1 && output >= 0 ? output : terminal, fd);
         rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
         // Whatever the test process set aside, the program meets every
@@ -145,8 +187,14 @@ Launched launchOnPty(const Pty& pty, const std::string& binary,
         execve(argv[0], argv.data(), envp.data());
         report.failed("execve", 127);
     }
-    const bool started = report.check(pid, binary);
-    return {pid, started};
+    pid_t program = pid;
+    if (asJob) {
+        close(jobPipe[1]);
+        if (pid < 0 || read(jobPipe[0], &program, sizeof program) != sizeof program) program = -1;
+        close(jobPipe[0]);
+    }
+    const bool started = report.check(pid, binary) && program > 0;
+    return {program, started, pid};
 }
 
 }  // namespace
@@ -175,27 +223,32 @@ PtyRun::PtyRun(const std::string& binary, const std::filesystem::path& directory
     : before_(modesOf(pty_.slave())) {
     const Launched launched = launchOnPty(pty_, binary, {}, directory, options);
     pid_ = launched.pid;
+    child_ = launched.child;
     started_ = launched.started;
 }
 
 PtyRun::~PtyRun() {
-    if (pid_ > 0 && !ended_) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
+    if (child_ > 0 && !ended_) {
+        if (pid_ > 0) kill(pid_, SIGKILL);
+        kill(child_, SIGKILL);
+        waitpid(child_, nullptr, 0);
     }
 }
 
 bool PtyRun::exitsWith(int status) {
-    const int ended = waitForEnd(pid_);
+    const int ended = waitForEnd(child_);
     ended_ = true;  // or killed by now
     return ended != -1 && WIFEXITED(ended) && WEXITSTATUS(ended) == status;
 }
 
 bool PtyRun::handedBack() {
-    return ended_ && sameModes(before_, modesOf(pty_.slave())) &&
-           pty_.waitUntil([](const Emulator& e) {
-               return !e.altScreen() && e.cursorVisible() && e.penIsDefault();
-           });
+    return ended_ && showsTheShell();
+}
+
+bool PtyRun::showsTheShell() {
+    return sameModes(before_, modesOf(pty_.slave())) && pty_.waitUntil([](const Emulator& e) {
+        return !e.altScreen() && e.cursorVisible() && e.penIsDefault();
+    });
 }
 
 int waitForEnd(pid_t pid, std::chrono::milliseconds patience) {

@@ -39,6 +39,11 @@ struct ProgramOptions {
     std::optional<rlim_t> fileSizeLimit;   // in bytes, as ulimit -f sets it in blocks
     std::vector<std::string> environment;  // as for startOnPty above
     int errors = -1;                       // where standard error goes, as above
+    int output = -1;                       // where standard output goes; -1: the pseudo-terminal
+    // Started by a shell of its own as the terminal's foreground job, as a
+    // player's shell starts it: only so do the stops of job control stop it
+    // (the kernel lets none stop a process group without such a parent).
+    bool asJob = false;
 };
 pid_t startOnPty(const Pty& pty, const std::string& binary,
                  const std::vector<std::string>& arguments, const std::filesystem::path& directory,
@@ -54,7 +59,7 @@ class PtyRun {
     PtyRun(const PtyRun&) = delete;
     PtyRun& operator=(const PtyRun&) = delete;
 
-    pid_t pid() const { return pid_; }
+    pid_t pid() const { return pid_; }  // the program's, also when it runs as a job
     // Whether the child became the program (if not, the test has failed already).
     bool started() const { return started_; }
     const Emulator& screen() { return pty_.emulator(); }
@@ -73,11 +78,14 @@ class PtyRun {
     // Once it ended: the terminal's modes are as they were before the run,
     // and the shell's screen, the cursor and the default colours are back.
     bool handedBack();
+    // The same, while it runs (stopped, say).
+    bool showsTheShell();
 
   private:
     Pty pty_{25, 80};
     termios before_{};
     pid_t pid_ = -1;
+    pid_t child_ = -1;  // the program, or the shell whose job it is
     bool started_ = false;
     bool ended_ = false;
 };

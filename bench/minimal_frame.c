@@ -16,7 +16,7 @@ int main(void) {
 
     static const char enter[] = "\033[?1049h\033[?7l\033[?25l\033[0;30;41m\033[H";
     /* Without autowrap each row ends with its own line break. */
-    static char frame[sizeof enter + 25 * 82];
+    static char frame[sizeof enter + (size_t)25 * 82];
     size_t length = sizeof enter - 1;
     memcpy(frame, enter, length);
     for (int row = 0; row < 25; ++row) {

@@ -132,7 +132,7 @@ console::ProgramExit runProgram(GameState& state, console::Console& console) {
         // Every way out passes here once, whatever it is. The file was last
         // written by the ranking screen; closing it writes nothing.
         closeRanking(state);
-        const console::ProgramExit exit = exitFor(std::current_exception());
+        console::ProgramExit exit = exitFor(std::current_exception());
         // The orderly end leaves the screen cleared, and sends the clear
         // even though nothing waits on it any more: a terminal without an
         // alternate screen (GNU screen, tmux told so) would keep the last

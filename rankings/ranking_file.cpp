@@ -134,7 +134,7 @@ void pushNames(std::deque<std::string>& names, const std::string& path) {
         if (end > start) parts.push_back(path.substr(start, end - start));
         start = end + 1;
     }
-    if (parts.empty() || path.back() == '/') parts.push_back(".");
+    if (parts.empty() || path.back() == '/') parts.emplace_back(".");
     names.insert(names.begin(), parts.begin(), parts.end());
 }
 

@@ -4,6 +4,7 @@
 // terminal only ever shows a copy of it.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -58,7 +59,7 @@ class Screen {
 
   private:
     static int index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
-    std::array<Cell, kRows * kColumns> cells_{};
+    std::array<Cell, std::size_t{kRows} * kColumns> cells_{};
 };
 
 }  // namespace poker::model

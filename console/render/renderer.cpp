@@ -348,7 +348,7 @@ class Painter {
     bool lineWide_;        // erasing to the end of a line stays on the screen
     bool windowIsScreen_;  // and so does erasing the rest of the display
     model::Screen shown_;
-    std::bitset<model::kRows * model::kColumns> known_;
+    std::bitset<std::size_t{model::kRows} * model::kColumns> known_;
     const std::bitset<model::kRows + 1>* settled_ = nullptr;
     int untouchedBefore_ = model::kRows + 1;  // rows from here on were erased
     Pen penState_ = Pen::unknown;

@@ -285,10 +285,10 @@ TEST(ReadLine, BackspaceGoesBackAcrossTheWrapOfALongReply) {
 TEST_F(ConsoleFixture, BackspaceStopsAtTheTopLeftWhenTheReplyScrolledAway) {
     // Typed on the last row, a reply of 30 rows scrolls its start off the top.
     console.locate(25, 1);
-    std::vector<std::string> script = keysOf(std::string(30 * 80, 'a'));
+    std::vector<std::string> script = keysOf(std::string(std::size_t{30} * 80, 'a'));
     for (int i = 0; i < 30 * 80; ++i) script.push_back(keys::backspace);
-    script.push_back("k");
-    script.push_back("\r");
+    script.emplace_back("k");
+    script.emplace_back("\r");
     backend.schedule(0, script);
     EXPECT_EQ(console.readLine(""), "k");
     std::string firstRow(80, ' ');

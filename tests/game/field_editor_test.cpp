@@ -228,7 +228,7 @@ TEST(FieldEditor, EachExitKeyHasItsCodeInBothModes) {
     } exits[] = {
         {"\r", FieldExit::enter}, {"\t", FieldExit::tab}, {keys::shiftTab, FieldExit::shiftTab}};
     for (const auto& e : exits)
-        for (FieldRequest request : {textField(3), numericField("13")}) {
+        for (const FieldRequest& request : {textField(3), numericField("13")}) {
             SCOPED_TRACE(testing::PrintToString(e.key) + " mode " + kindName(request.kind));
             EditedField edit(request);
             edit.driver.press(keySequence({"1", e.key}));
@@ -246,7 +246,7 @@ TEST(FieldEditor, KeysWithoutAMeaningHereOnlyBeep) {
         "\x1b",    keys::up,     keys::down,         keys::home,
         keys::del, keys::insert, keys::extended(59), keys::pageDown};
     for (const std::string& key : refused)
-        for (FieldRequest request : {textField(5), numericField("54321")}) {
+        for (const FieldRequest& request : {textField(5), numericField("54321")}) {
             SCOPED_TRACE(testing::PrintToString(key) + " mode " + kindName(request.kind));
             EditedField edit(request);
             edit.driver.press(keySequence({"1", key}));
@@ -258,7 +258,7 @@ TEST(FieldEditor, KeysWithoutAMeaningHereOnlyBeep) {
 }
 
 TEST(FieldEditor, EndLeavesTheProgramFromAnyFieldWithoutReturning) {
-    for (FieldRequest request : {textField(10), numericField("6"), numericField("54321")}) {
+    for (const FieldRequest& request : {textField(10), numericField("6"), numericField("54321")}) {
         SCOPED_TRACE(request.limitText);
         EditedField edit(request);
         // Even with a value over the limit in the field: End comes first.

@@ -129,11 +129,14 @@ std::string svgPicture(const Emulator& emulator, std::string_view title) {
             while (end <= emulator.columns() &&
                    hex(emulator.at(row, end).background, false) == colour)
                 ++end;
-            if (colour != base)
-                out += "<rect x=\"" + std::to_string((column - 1) * kCellWidth) + "\" y=\"" + y +
-                       "\" width=\"" + std::to_string((end - column) * kCellWidth) +
-                       "\" height=\"" + std::to_string(kCellHeight) + "\" fill=\"" + colour +
-                       "\"/>\n";
+            if (colour != base) {
+                out += "<rect x=\"" + std::to_string((column - 1) * kCellWidth);
+                out += "\" y=\"" + y;
+                out += "\" width=\"" + std::to_string((end - column) * kCellWidth);
+                out += "\" height=\"" + std::to_string(kCellHeight);
+                out += "\" fill=\"" + colour;
+                out += "\"/>\n";
+            }
             column = end;
         }
         // Glyphs, one text for each colour of the row, every glyph at its cell.
@@ -151,7 +154,9 @@ std::string svgPicture(const Emulator& emulator, std::string_view title) {
                 if (i > 0) out += ' ';
                 out += std::to_string((glyphs[i].first - 1) * kCellWidth);
             }
-            out += "\" y=\"" + baseline + "\" fill=\"" + colour + "\"";
+            out += "\" y=\"" + baseline;
+            out += "\" fill=\"" + colour;
+            out += '"';
             if (blink) out += " class=\"blink\"";
             out += '>';
             for (const auto& glyph : glyphs) appendEscaped(out, glyph.second);

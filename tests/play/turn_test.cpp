@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/field_editor.h"
@@ -28,7 +29,7 @@ struct TurnSeen {
 // One turn on a fresh sheet; `setUp` may change the state before it starts.
 GameStateDriver::Program oneTurn(TurnSeen& seen, int players,
                                  std::function<void(GameState&)> setUp = {}) {
-    return [&seen, players, setUp](GameState& s, Console& c) {
+    return [&seen, players, setUp = std::move(setUp)](GameState& s, Console& c) {
         s.playerCount = players;
         for (int p = 1; p <= players; ++p) {
             s.playerNames[p] = "P";

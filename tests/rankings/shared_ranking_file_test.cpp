@@ -162,7 +162,8 @@ TEST(SharedRankingFile, TwentyRunsEndingTheirGamesAtOnceEachKeepTheirPlace) {
     std::vector<std::string> inFile;
     bool previousWasOld = false;
     for (int rank = 1; rank <= kRanks; ++rank) {
-        const std::string entry = bytes.substr(kRecordBytes * (rank - 1), kRecordBytes);
+        const std::string entry =
+            bytes.substr(std::size_t{kRecordBytes} * (rank - 1), kRecordBytes);
         SCOPED_TRACE("rank " + std::to_string(rank) + ": " + entry);
         EXPECT_EQ(scoreOf(entry), scoreOf(candidates[rank - 1].record));
         const auto known = std::find_if(candidates.begin(), candidates.end(),
@@ -305,7 +306,7 @@ TEST(SharedRankingFile, AFileSizeLimitIsAFullDiskAndTheWriteStopsWhereTheLimitIs
     // Old entries every game beats, so that a save changes the first bytes.
     OldTable low;
     for (int rank = 1; rank <= kRanks; ++rank)
-        low.entries.push_back({"BASSO" + std::to_string(rank), rank <= 4 ? 4 : 1});
+        low.entries.emplace_back("BASSO" + std::to_string(rank), rank <= 4 ? 4 : 1);
     const std::string before = low.bytes();
 
     TemporaryDirectory nothing, part;

@@ -43,7 +43,7 @@ ReachablePlace::~ReachablePlace() {
 }
 
 fs::path ReachablePlace::copy(const fs::path& file) {
-    const fs::path copied = path_ / file.filename();
+    fs::path copied = path_ / file.filename();
     fs::copy_file(file, copied, fs::copy_options::overwrite_existing);
     const bool executable =
         (fs::status(file).permissions() & fs::perms::owner_exec) != fs::perms::none;
@@ -56,7 +56,7 @@ fs::path ReachablePlace::copy(const fs::path& file) {
 }
 
 fs::path ReachablePlace::openDirectory(const std::string& name) {
-    const fs::path directory = path_ / name;
+    fs::path directory = path_ / name;
     fs::create_directory(directory);
     fs::permissions(directory, fs::perms::all);
     return directory;

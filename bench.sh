@@ -7,10 +7,10 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/setup.sh" test
-# play.sh shares build/ with the tests and the benchmarks left out: put them back.
-cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=Release -DPOKER_WERROR=ON \
-      -DPOKER_TESTS=ON -DPOKER_BENCH=ON >/dev/null
-cmake --build "$here/build" -j "$(nproc)" >/dev/null
+# play.sh shares build/ with the tests and the benchmarks left out: the
+# release preset puts them back.
+(cd "$here" && cmake --preset release >/dev/null &&
+    cmake --build --preset release -j "$(nproc)" >/dev/null)
 "$here/build/screen_bytes"
 echo
 "$here/build/start_and_memory" "$@"

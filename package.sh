@@ -3,9 +3,9 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/setup.sh" package
-cmake -S "$here" -B "$here/build-package" -DCMAKE_BUILD_TYPE=Release -DPOKER_TESTS=OFF \
-      -DPOKER_BENCH=OFF >/dev/null
-cmake --build "$here/build-package" -j "$(nproc)" >/dev/null
+cd "$here"
+cmake --preset package >/dev/null
+cmake --build --preset package -j "$(nproc)" >/dev/null
 if ! log=$(cd "$here/build-package" && cpack -G DEB 2>&1); then
     echo "$log" >&2
     exit 1

@@ -6,9 +6,11 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh" test
-# The test command's optimised build, so that neither undoes the other's setup.
-cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=Release -DPOKER_WERROR=ON >/dev/null
-cmake --build "$here/build" -j "$(nproc)" --target screen_pictures >/dev/null
+# The test command's optimised build (its release preset), so that neither
+# undoes the other's setup.
+cd "$here"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target screen_pictures >/dev/null
 mkdir -p "$here/docs/pictures"
 "$here/build/screen_pictures" "$here/docs/pictures"
 git -C "$here" status --short -- docs/pictures

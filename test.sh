@@ -1,53 +1,107 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: once optimised with warnings as errors,
-# once under AddressSanitizer and UndefinedBehaviorSanitizer; then runs each
-# fuzzer for a bounded time in a clang build of their own.
+# Sets up, builds and runs every test, each build a preset of CMakePresets.json:
+# the tests optimised with warnings as errors by gcc (build/), under
+# AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/) and
+# optimised by clang (build-clang/); clang-tidy over clang's compile database;
+# the page in headless Chromium; and each fuzzer for a bounded time in a clang
+# build of their own (build-fuzz/). clang-tidy and the fuzzers run beside the
+# tests; every step runs, and the failed ones are named at the end.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+cd "$here"  # where cmake and ctest find the presets
 "$here/scripts/setup.sh" test
 jobs=$(nproc)
 
+started=$SECONDS
+step() { echo "==> $* (at $((SECONDS - started)) s)"; }
+failed=()
+check() {
+    local what=$1
+    shift
+    "$@" || failed+=("$what")
+}
+# What runs beside the tests is stopped if this script is.
+trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
+
+step "format"
 # The sources keep the configured style; a change that breaks it fails here.
-git -C "$here" ls-files -z '*.cpp' '*.h' | (cd "$here" && xargs -0 clang-format --dry-run --Werror)
+check "clang-format" bash -c "git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror"
 
-# play.sh shares build/ with the tests and the benchmarks left out: put them back.
-cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=Release -DPOKER_WERROR=ON \
-      -DPOKER_TESTS=ON -DPOKER_BENCH=ON
-cmake --build "$here/build" -j "$jobs"
-ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
+# play.sh shares build/ with the tests and the benchmarks left out: the
+# release preset puts them back.
+for preset in release clang fuzz sanitize; do
+    step "build: $preset"
+    cmake --preset "$preset" --log-level=WARNING
+    cmake --build --preset "$preset" -j "$jobs"
+    if [ "$preset" = fuzz ]; then
+        # clang-tidy over the product, the tests and the benchmarks as clang
+        # builds them, then over the fuzzers: any finding of .clang-tidy's
+        # checks fails. Niced, so that the tests' programs come first.
+        root=$(sed 's/[][\\.*^$+?(){}|]/\\&/g' <<<"$here")
+        (nice -n 10 run-clang-tidy -p build-clang -j "$jobs" -quiet \
+            "^$root/(console|game|play|program|rankings|tests|bench)/" &&
+            nice -n 10 run-clang-tidy -p build-fuzz -j "$jobs" -quiet "^$root/fuzz/") \
+            >build-clang/clang-tidy.log 2>&1 &
+        tidy=$!
+    fi
+done
 
-cmake -S "$here" -B "$here/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DPOKER_WERROR=ON \
-      -DPOKER_SANITIZE=ON -DPOKER_BENCH=OFF
-cmake --build "$here/build-sanitize" -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$here/build-sanitize" --output-on-failure -j "$jobs"
-
-# The page, once: built to WebAssembly and played in headless Chromium.
-"$here/web.sh"
-node --test "$here/tests/web/"
+# The three builds' tests side by side: they spend most of their time waiting
+# for real programs on pseudo-terminals, which wait for nothing of each other.
+step "tests: gcc, sanitizers and clang, side by side"
+declare -A suites=([release]=build [sanitize]=build-sanitize [clang]=build-clang)
+declare -A testing=()
+for suite in "${!suites[@]}"; do
+    ctest --preset "$suite" -j "$jobs" >"${suites[$suite]}/ctest.log" 2>&1 &
+    testing[$suite]=$!
+done
+for suite in release sanitize clang; do
+    log=${suites[$suite]}/ctest.log
+    if wait "${testing[$suite]}"; then
+        echo "tests ($suite): $(grep -E 'tests passed' "$log") in $(grep -oE '[0-9.]+ sec' "$log" | tail -n 1)"
+    else
+        cat "$log" >&2
+        failed+=("tests ($suite)")
+    fi
+done
 
 # The fuzzers, from the seeds in fuzz/corpus and what earlier runs here found;
 # an input that breaks a property is kept in build-fuzz/found, to become a test.
+step "fuzzers, beside the page"
 fuzzers=(key_decoder field_editor ranking_file)
-CXX=clang++ cmake -S "$here" -B "$here/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DPOKER_WERROR=ON -DPOKER_FUZZ=ON -DPOKER_TESTS=OFF -DPOKER_BENCH=OFF
-cmake --build "$here/build-fuzz" -j "$jobs" --target "${fuzzers[@]/%/_fuzz}"
-mkdir -p "$here/build-fuzz/found"
-pids=()
+mkdir -p build-fuzz/found
+fuzzing=()
 for fuzzer in "${fuzzers[@]}"; do
-    mkdir -p "$here/build-fuzz/corpus/$fuzzer"
-    "$here/build-fuzz/${fuzzer}_fuzz" -max_total_time=20 -timeout=10 -rss_limit_mb=2048 \
+    mkdir -p "build-fuzz/corpus/$fuzzer"
+    "build-fuzz/${fuzzer}_fuzz" -max_total_time=20 -timeout=10 -rss_limit_mb=2048 \
         -artifact_prefix="$here/build-fuzz/found/$fuzzer-" \
-        "$here/build-fuzz/corpus/$fuzzer" "$here/fuzz/corpus/$fuzzer" \
-        >"$here/build-fuzz/$fuzzer.log" 2>&1 &
-    pids+=($!)
+        "build-fuzz/corpus/$fuzzer" "fuzz/corpus/$fuzzer" >"build-fuzz/$fuzzer.log" 2>&1 &
+    fuzzing+=($!)
 done
-failed=0
-for i in "${!pids[@]}"; do
-    if ! wait "${pids[$i]}"; then
+
+# The page, once: built to WebAssembly and played in headless Chromium.
+step "page"
+check "page build" "$here/web.sh"
+check "page tests" node --test "$here/tests/web/"
+
+for i in "${!fuzzing[@]}"; do
+    if ! wait "${fuzzing[$i]}"; then
         echo "The fuzzer ${fuzzers[$i]} broke a property:" >&2
-        tail -n 40 "$here/build-fuzz/${fuzzers[$i]}.log" >&2
-        failed=1
+        tail -n 40 "build-fuzz/${fuzzers[$i]}.log" >&2
+        failed+=("fuzzer ${fuzzers[$i]}")
     fi
 done
-exit "$failed"
+step "clang-tidy, to its end"
+if ! wait "$tidy"; then
+    echo "clang-tidy found (all of it in build-clang/clang-tidy.log):" >&2
+    sed 's/\x1b\[[0-9;]*m//g' build-clang/clang-tidy.log | grep -E -A3 '(error|warning):' >&2 || true
+    failed+=("clang-tidy")
+fi
+
+if [ ${#failed[@]} -ne 0 ]; then
+    printf 'Failed after %d s:' "$((SECONDS - started))" >&2
+    printf ' [%s]' "${failed[@]}" >&2
+    echo >&2
+    exit 1
+fi
+echo "All passed in $((SECONDS - started)) s."

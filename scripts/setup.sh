@@ -27,7 +27,7 @@ installed() {
 }
 case "$mode" in
     test)
-        packages+=(clang-format libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev util-linux)
+        packages+=(clang-format clang-tidy libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev util-linux)
         # The style check takes its list of sources from git.
         packages+=(git)
         # The tests make an ISO-8859-1 locale with localedef, from these sources.

@@ -4,8 +4,9 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/) and
 # optimised by clang (build-clang/); clang-tidy over clang's compile database;
 # the page in headless Chromium; and each fuzzer for a bounded time in a clang
-# build of their own (build-fuzz/). clang-tidy and the fuzzers run beside the
-# tests; every step runs, and the failed ones are named at the end.
+# build of their own (build-fuzz/). Once all is built, what only waits runs
+# side by side: the three test suites, the page, the fuzzers and clang-tidy.
+# Every step runs, and the failed ones are named at the end.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cd "$here"  # where cmake and ctest find the presets
@@ -45,10 +46,30 @@ for preset in release clang fuzz sanitize; do
         tidy=$!
     fi
 done
+step "build: page"
+"$here/web.sh"
 
-# The three builds' tests side by side: they spend most of their time waiting
-# for real programs on pseudo-terminals, which wait for nothing of each other.
-step "tests: gcc, sanitizers and clang, side by side"
+# The page, once, played in headless Chromium in real time.
+node --test "$here/tests/web/" >build-web/page-tests.log 2>&1 &
+page=$!
+
+# The fuzzers, from the seeds in fuzz/corpus and what earlier runs here found;
+# an input that breaks a property is kept in build-fuzz/found, to become a test.
+fuzzers=(key_decoder field_editor ranking_file)
+mkdir -p build-fuzz/found
+fuzzing=()
+for fuzzer in "${fuzzers[@]}"; do
+    mkdir -p "build-fuzz/corpus/$fuzzer"
+    "build-fuzz/${fuzzer}_fuzz" -max_total_time=20 -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$here/build-fuzz/found/$fuzzer-" \
+        "build-fuzz/corpus/$fuzzer" "fuzz/corpus/$fuzzer" >"build-fuzz/$fuzzer.log" 2>&1 &
+    fuzzing+=($!)
+done
+
+# The three builds' tests side by side, and beside the page and the fuzzers:
+# they spend most of their time waiting for real programs on
+# pseudo-terminals, which wait for nothing of each other.
+step "tests: gcc, sanitizers and clang; the page; the fuzzers"
 declare -A suites=([release]=build [sanitize]=build-sanitize [clang]=build-clang)
 declare -A testing=()
 for suite in "${!suites[@]}"; do
@@ -65,25 +86,6 @@ for suite in release sanitize clang; do
     fi
 done
 
-# The fuzzers, from the seeds in fuzz/corpus and what earlier runs here found;
-# an input that breaks a property is kept in build-fuzz/found, to become a test.
-step "fuzzers, beside the page"
-fuzzers=(key_decoder field_editor ranking_file)
-mkdir -p build-fuzz/found
-fuzzing=()
-for fuzzer in "${fuzzers[@]}"; do
-    mkdir -p "build-fuzz/corpus/$fuzzer"
-    "build-fuzz/${fuzzer}_fuzz" -max_total_time=20 -timeout=10 -rss_limit_mb=2048 \
-        -artifact_prefix="$here/build-fuzz/found/$fuzzer-" \
-        "build-fuzz/corpus/$fuzzer" "fuzz/corpus/$fuzzer" >"build-fuzz/$fuzzer.log" 2>&1 &
-    fuzzing+=($!)
-done
-
-# The page, once: built to WebAssembly and played in headless Chromium.
-step "page"
-check "page build" "$here/web.sh"
-check "page tests" node --test "$here/tests/web/"
-
 for i in "${!fuzzing[@]}"; do
     if ! wait "${fuzzing[$i]}"; then
         echo "The fuzzer ${fuzzers[$i]} broke a property:" >&2
@@ -91,6 +93,13 @@ for i in "${!fuzzing[@]}"; do
         failed+=("fuzzer ${fuzzers[$i]}")
     fi
 done
+step "the page, to its end"
+if wait "$page"; then
+    echo "page: $(grep -E '^# (pass|fail) ' build-web/page-tests.log | tr '\n' ' ')"
+else
+    cat build-web/page-tests.log >&2
+    failed+=("page tests")
+fi
 step "clang-tidy, to its end"
 if ! wait "$tidy"; then
     echo "clang-tidy found (all of it in build-clang/clang-tidy.log):" >&2

@@ -1,6 +1,7 @@
 // Writes the one self-contained page: the template with the emulator, its
 // style, our style and script, the program (its WebAssembly inside) and the
-// font put in place, and the notices of what came from elsewhere at the top.
+// font put in place, and at the top our licence and the notices of what came
+// from elsewhere.
 // Usage: node assemble.mjs OUT key=FILE ...  (keys as in the template)
 import { readFileSync, writeFileSync } from 'node:fs';
 
@@ -31,7 +32,10 @@ const fontNotice = (copyright) => {
 };
 
 const notices = [
-  'Gioco del Poker, one page. Inside it, from elsewhere:',
+  'Gioco del Poker, one page, under this licence:',
+  text('ownLicense').trim(),
+  '',
+  'Inside it, from elsewhere:',
   '',
   'xterm.js (the terminal emulator), under this licence:',
   text('xtermLicense').trim(),

@@ -2,7 +2,8 @@
 # Sets up, builds optimised and runs the benchmarks: the bytes a whole game
 # sends against ncurses drawing the same screens, the start-up against a
 # minimal C program, the memory against the ncurses replay, the echo of a key
-# in a field against a raw C echo, and the optimal strategy's solve and games.
+# in a field against a raw C echo, SIGTERM under a flood of keys, and the
+# optimal strategy's solve and games.
 # Run by hand; the figures are never part of pass or fail.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,5 +17,7 @@ echo
 "$here/build/start_and_memory" "$@"
 echo
 "$here/build/key_echo"
+echo
+"$here/build/flood_signal"
 echo
 "$here/build/strategy_bench"

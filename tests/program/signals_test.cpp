@@ -7,7 +7,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include <thread>
 
 #include "support/game_on_pty.h"
+#include "support/key_flood.h"
 #include "support/program_run.h"
 #include "support/temporary_directory.h"
 
@@ -40,43 +40,6 @@ long statusKilobytes(pid_t pid, const std::string& field) {
         if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
     return 0;
 }
-
-// Keys typed as fast as the terminal takes them, on a thread of their own,
-// up to `total` bytes or until stopped.
-class Flood {
-  public:
-    Flood(Pty& pty, std::size_t total) : pty_(pty), thread_([this, total] { run(total); }) {}
-    ~Flood() { stop(); }
-    Flood(const Flood&) = delete;
-    Flood& operator=(const Flood&) = delete;
-
-    // What the terminal still holds is thrown away, so that the last write returns.
-    void stop() {
-        stopping_ = true;
-        while (!done_) {
-            tcflush(pty_.slave(), TCIFLUSH);
-            std::this_thread::sleep_for(milliseconds(5));
-        }
-        if (thread_.joinable()) thread_.join();
-    }
-    std::size_t typed() const { return typed_; }
-    bool finished() const { return done_; }
-
-  private:
-    void run(std::size_t total) {
-        const std::string chunk(4096, 'x');
-        while (!stopping_ && typed_ < total) {
-            pty_.type(chunk);
-            typed_ += chunk.size();
-        }
-        done_ = true;
-    }
-
-    Pty& pty_;
-    std::atomic<bool> stopping_{false}, done_{false};
-    std::atomic<std::size_t> typed_{0};
-    std::thread thread_;
-};
 
 // Hurries through the opening: each arrow ends one of its pauses, and the
 // credits question passes over it.
@@ -142,7 +105,7 @@ TEST(Signals, AFloodOfKeysNeitherGrowsTheProgramNorKeepsSigtermWaiting) {
     // the first of the rest starts a game, whose first field refuses each
     // of the others with a beep.
     pty.type("1\r");
-    Flood flood(pty, 10 << 20);
+    KeyFlood flood(pty, 10 << 20);
     // The opening's last pause waits for a key typed after it began: one
     // more, should the flood be over by then.
     const auto asks = [](const Emulator& e) { return e.anyRowContains(U"Quanti giocatori?"); };

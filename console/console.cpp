@@ -111,7 +111,9 @@ void Console::show() {
 
 void Console::pump(std::optional<double> timeout) {
     flush();
-    take(backend_.waitInput(timeout));
+    // A look for keys that are already there is no wait to work in.
+    take(idleWork_ && (!timeout || *timeout > 0) ? waitWorking(timeout)
+                                                 : backend_.waitInput(timeout));
 }
 
 void Console::take(Input input) {
@@ -125,6 +127,38 @@ void Console::take(Input input) {
     if (input.terminatingSignal != 0)
         throw ProgramExit{ProgramExit::Kind::signalled, 128 + input.terminatingSignal, "",
                           input.terminatingSignal};
+}
+
+void Console::setIdleWork(std::function<bool()> piece) {
+    idleWork_ = std::move(piece);
+}
+
+Input Console::waitWorking(std::optional<double> timeout) {
+    // Bursts of work short enough not to be noticed, and a short look for
+    // keys after each, in which a page draws and plays what it was given.
+    constexpr double kBurstSeconds = 0.008;
+    constexpr double kLookSeconds = 0.004;
+    const double start = backend_.monotonicSeconds();
+    double longestPiece = 0;
+    for (;;) {
+        const double burstEnd = backend_.monotonicSeconds() + kBurstSeconds;
+        while (idleWork_) {
+            const double before = backend_.monotonicSeconds();
+            // No piece starts that might run past the end of the wait.
+            if (before >= burstEnd || (timeout && before + longestPiece >= start + *timeout)) break;
+            const bool done = idleWork_();
+            longestPiece = std::max(longestPiece, backend_.monotonicSeconds() - before);
+            if (done) idleWork_ = nullptr;
+        }
+        std::optional<double> left;
+        if (timeout) left = std::max(0.0, start + *timeout - backend_.monotonicSeconds());
+        if (!idleWork_) return backend_.waitInput(left);
+        const double look = left ? std::min(*left, kLookSeconds) : kLookSeconds;
+        Input input = backend_.waitInput(look);
+        if (!input.keys.empty() || input.interrupted || input.terminatingSignal != 0 ||
+            (left && *left <= look))
+            return input;
+    }
 }
 
 std::string Console::pollKey() {
@@ -145,6 +179,16 @@ std::string Console::pollKey() {
 
 std::string Console::readKey() {
     while (!pendingScanCode_ && queue_.empty()) pump(std::nullopt);
+    return pollKey();
+}
+
+std::string Console::readKeyWithin(double seconds) {
+    const double deadline = backend_.monotonicSeconds() + seconds;
+    while (!pendingScanCode_ && queue_.empty()) {
+        const double remaining = deadline - backend_.monotonicSeconds();
+        if (remaining <= 0) return "";
+        pump(remaining);
+    }
     return pollKey();
 }
 

@@ -4,6 +4,7 @@
 // show it before every wait, so what was drawn is on screen while we wait.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,8 @@ class Console {
     void waitForEnter();
     // One character of the next key: code 0, then the scan code, for extended keys.
     char waitKey();
+    // The next key if one comes within `seconds`, else nothing (an empty text).
+    std::string readKeyWithin(double seconds);
     std::string readLine(std::string_view prompt);
 
     // Time, sound and chance.
@@ -81,6 +84,13 @@ class Console {
     // end the program (a save of the ranking), and the last screen of all.
     void show();
 
+    // Work to be done while the program waits for keys or time: `piece` is
+    // called again and again, each call a small piece of it, until it says
+    // the work is done. Pieces run in short bursts with the backend asked for
+    // keys in between, so a wait keeps its length, keys come as soon as
+    // ever, and a page can draw between bursts.
+    void setIdleWork(std::function<bool()> piece);
+
   private:
     // What the next character is written, and cleared cells are filled, with.
     model::Attribute pen() const;
@@ -91,6 +101,9 @@ class Console {
     void pump(std::optional<double> timeout);
     // Queues the keys that fit and ends the program on an ending signal.
     void take(Input input);
+    // The same wait with the idle work done in it; it may return before the
+    // wait is over with nothing come.
+    Input waitWorking(std::optional<double> timeout);
 
     Backend& backend_;
     model::Screen screen_;
@@ -100,6 +113,7 @@ class Console {
     // Every key that came, also those the full queue let go.
     std::size_t keysArrived_ = 0;
     std::optional<char> pendingScanCode_;
+    std::function<bool()> idleWork_;
 };
 
 }  // namespace poker::console

@@ -297,3 +297,57 @@ TEST_F(ConsoleFixture, BackspaceStopsAtTheTopLeftWhenTheReplyScrolledAway) {
     for (int row = 2; row <= kRows; ++row)
         EXPECT_EQ(console.screen().row(row), std::string(80, ' '));
 }
+
+namespace {
+
+// Idle work whose every piece keeps the program busy for three milliseconds.
+struct IdleWorkFixture : ConsoleFixture {
+    int pieces = 0;
+    int piecesNeeded = 1000;
+
+    IdleWorkFixture() {
+        console.setIdleWork([this] {
+            backend.advance(0.003);
+            return ++pieces >= piecesNeeded;
+        });
+    }
+};
+
+}  // namespace
+
+TEST_F(IdleWorkFixture, FillsAWaitAndKeepsItsLength) {
+    console.pause(1);
+    // Work all along, and none begun that would run past the end.
+    EXPECT_GE(backend.now(), 1.0);
+    EXPECT_LE(backend.now(), 1.0 + 1e-9);
+    EXPECT_GT(pieces, 200);
+    EXPECT_LT(pieces, 334);
+}
+
+TEST_F(IdleWorkFixture, KeysComeAsSoonAsABurstIsOver) {
+    backend.schedule(0.5, {"x"});
+    console.pause(1);
+    // At the latest when the burst under way is over.
+    EXPECT_GE(backend.now(), 0.5);
+    EXPECT_LE(backend.now(), 0.5 + 0.008 + 0.003);
+    EXPECT_EQ(console.pollKey(), "x");
+}
+
+TEST_F(IdleWorkFixture, ALookForKeysDoesNoWorkAndWorkDoneIsDoneWith) {
+    console.pollKey();
+    EXPECT_EQ(pieces, 0);
+    piecesNeeded = 10;
+    console.delay(1);
+    EXPECT_EQ(pieces, 10);
+    console.pause(1);
+    EXPECT_EQ(pieces, 10);
+    EXPECT_NEAR(backend.now(), 2.0, 1e-9);
+}
+
+TEST_F(ConsoleFixture, ReadKeyWithinWaitsForAKeyAtMostSoLong) {
+    backend.schedule(0.3, {keys::end});
+    EXPECT_EQ(console.readKeyWithin(0.25), "");
+    EXPECT_DOUBLE_EQ(backend.now(), 0.25);
+    EXPECT_EQ(console.readKeyWithin(0.25), keys::end);
+    EXPECT_DOUBLE_EQ(backend.now(), 0.3);
+}

@@ -28,6 +28,9 @@ class ScriptedBackend : public console::Backend {
     void scheduleSignal(double at, int signal);
     bool hasScheduled() const { return !script_.empty(); }
     double now() const { return clock_; }
+    // The program is busy for so long: the clock moves on, and keys due
+    // meanwhile wait for its next look.
+    void advance(double seconds) { clock_ += seconds; }
 
     // Called when the program waits without limit and nothing is scheduled;
     // it may schedule more. If it does not, the wait throws ScriptExhausted.

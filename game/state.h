@@ -5,6 +5,7 @@
 // instead. Texts are code page 437 byte strings.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,10 @@
 #include "game/owned_file.h"
 
 namespace poker {
+
+namespace strategy {
+class Strategy;
+}
 
 inline constexpr int kMaxPlayers = 6;
 inline constexpr int kCategories = 13;
@@ -47,7 +52,18 @@ using RankingTable = OneBased<RankingEntry, kRanks>;
 using ScoreSheet = OneBased<OneBased<std::string, kCategories>, kMaxPlayers>;
 using DiceSet = OneBased<int, kDice>;
 
+// What the command line asks of the games; without it they are the game as ever.
+struct PlayOptions {
+    bool computer = false;  // a player named COMPUTER (any case) is played by the program
+    bool hints = false;     // a person's dice and category fields open holding the best answer
+};
+
 struct GameState {
+    PlayOptions options;
+    // The optimal strategy, when an option needs it: worked out while the
+    // program waits for the players, finished by the first turn that asks.
+    std::shared_ptr<strategy::Strategy> strategy;
+
     std::string rankingFileName;
     std::string scoreFormat;
     // Where the ranking files live: the working directory, or a test's own.
@@ -69,9 +85,17 @@ struct GameState {
     OneBased<int, kMaxPlayers> upperDifference;
     int playerCount = 0;
     OneBased<std::string, kMaxPlayers> playerNames;
+    // Played by the program: its answers are the strategy's, typed for all to see.
+    OneBased<bool, kMaxPlayers> playedByProgram;
     // The player the next turn proposes; during a turn, the one throwing.
     int currentPlayer = 1;
     int turnsPlayed = 0;
 };
+
+// The ranking is a table of people playing unaided: the program's players
+// and every player of a game with hints stay out of it.
+inline bool entersRanking(const GameState& state, int player) {
+    return !state.options.hints && !state.playedByProgram[player];
+}
 
 }  // namespace poker

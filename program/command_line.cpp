@@ -6,15 +6,15 @@ namespace poker {
 
 namespace {
 
-constexpr std::string_view kUsage = "Uso: poker [--help | --version]\n";
+constexpr std::string_view kUsage = "Uso: poker [--computer] [--hints] | --help | --version\n";
 
 // The README's keys, in the game's language. Plain UTF-8: this goes to the
 // shell's terminal, not through the game's screen.
 constexpr std::string_view kHelp =
     "\n"
     "Il gioco dei cinque dadi per uno a sei giocatori alla stessa tastiera, in\n"
-    "italiano, su uno schermo di testo a colori di 80x25. Senza argomenti parte il\n"
-    "gioco, che vuole un terminale.\n"
+    "italiano, su uno schermo di testo a colori di 80x25. Senza argomenti, o con\n"
+    "le sole opzioni, parte il gioco, che vuole un terminale.\n"
     "\n"
     "Tasti:\n"
     "  apertura          un tasto qualsiasi continua\n"
@@ -28,8 +28,14 @@ constexpr std::string_view kHelp =
     "  fine, classifica  Invio continua\n"
     "  Ctrl+C interrompe subito, Ctrl+Z sospende.\n"
     "\n"
+    "Opzioni, anche insieme:\n"
+    "  --computer  chi si chiama COMPUTER lo gioca il programma, al meglio\n"
+    "  --hints     i campi dei dadi e della categoria si aprono con la risposta\n"
+    "              migliore; Invio la prende\n"
+    "\n"
     "Le classifiche dei dieci migliori stanno nella cartella da cui si avvia il\n"
-    "gioco: SCHIAPPE.YAT per i principianti, CHAMPION.YAT per gli esperti.\n";
+    "gioco: SCHIAPPE.YAT per i principianti, CHAMPION.YAT per gli esperti. Non vi\n"
+    "entrano il COMPUTER e le partite con i suggerimenti.\n";
 
 std::string versionLine(std::string_view version) {
     std::string line = "poker (Gioco del Poker) ";
@@ -40,10 +46,16 @@ std::string versionLine(std::string_view version) {
 
 }  // namespace
 
-std::optional<CommandLineAnswer> answerCommandLine(const std::vector<std::string_view>& arguments,
-                                                   std::string_view version,
-                                                   std::string_view manual) {
-    if (arguments.empty()) return std::nullopt;
+std::variant<PlayOptions, CommandLineAnswer> readCommandLine(
+    const std::vector<std::string_view>& arguments, std::string_view version,
+    std::string_view manual) {
+    PlayOptions options;
+    const auto isOption = [&](std::string_view a) {
+        if (a == "--computer") return options.computer = true;
+        if (a == "--hints") return options.hints = true;
+        return false;
+    };
+    if (std::all_of(arguments.begin(), arguments.end(), isOption)) return options;
     if (arguments.size() == 1 && arguments[0] == "--version")
         return CommandLineAnswer{versionLine(version), false, 0};
     if (arguments.size() == 1 && arguments[0] == "--help") {
@@ -54,12 +66,15 @@ std::optional<CommandLineAnswer> answerCommandLine(const std::vector<std::string
         return CommandLineAnswer{text, false, 0};
     }
     std::string refusal = "poker: ";
-    const auto known = [](std::string_view a) { return a == "--help" || a == "--version"; };
+    const auto known = [](std::string_view a) {
+        return a == "--help" || a == "--version" || a == "--computer" || a == "--hints";
+    };
     const auto unknown = std::find_if_not(arguments.begin(), arguments.end(), known);
     if (unknown != arguments.end()) {
         refusal += "argomento sconosciuto: ";
         refusal += *unknown;
     } else {
+        // --help or --version with anything else.
         refusal += "un argomento alla volta";
     }
     refusal += '\n';

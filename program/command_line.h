@@ -1,12 +1,15 @@
 #pragma once
-// What the program says to its arguments. The game itself takes none: a
-// player who asks gets a few lines of help or the version, and anything else
-// is refused before the terminal is touched.
+// What the program says to its arguments. The game itself takes only its two
+// options, computer players and hints; a player who asks gets a few lines of
+// help or the version, and anything else is refused before the terminal is
+// touched.
 
-#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
+
+#include "game/state.h"
 
 namespace poker {
 
@@ -16,11 +19,12 @@ struct CommandLineAnswer {
     int status = 0;
 };
 
-// Nothing when the game is to be played (no arguments); otherwise the text to
-// print and the exit status. `version` is the build's; `manual` ends the help:
-// the line that says how to read the manual.
-std::optional<CommandLineAnswer> answerCommandLine(const std::vector<std::string_view>& arguments,
-                                                   std::string_view version,
-                                                   std::string_view manual);
+// The options to play with when the game is to be played (none or some of
+// --computer and --hints); otherwise the text to print and the exit status.
+// `version` is the build's; `manual` ends the help: the line that says how to
+// read the manual.
+std::variant<PlayOptions, CommandLineAnswer> readCommandLine(
+    const std::vector<std::string_view>& arguments, std::string_view version,
+    std::string_view manual);
 
 }  // namespace poker

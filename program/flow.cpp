@@ -7,6 +7,7 @@
 #include "console/sound/tune.h"
 #include "game/colors.h"
 #include "game/start_screen.h"
+#include "play/advice.h"
 #include "play/game.h"
 #include "rankings/merge.h"
 #include "rankings/ranking_file.h"
@@ -115,6 +116,8 @@ console::ProgramExit exitFor(const std::exception_ptr& thrown) {
 
 console::ProgramExit runProgram(GameState& state, console::Console& console) {
     try {
+        // The strategy is worked out in the waits from here to the first turn.
+        if (state.options.computer || state.options.hints) prepareStrategy(state, console);
         openingScreen(console);
         creditsScreen(state, console);
         // The only loop of the program: every game and every look at the

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "console/program_exit.h"
@@ -64,14 +65,14 @@ std::filesystem::path programFile(const char* argv0) {
     return file;
 }
 
-console::ProgramExit play(const render::Capabilities& capabilities) {
+console::ProgramExit play(const render::Capabilities& capabilities, const PlayOptions& play) {
     const auto audio = sound::makeDeviceAudio();
     terminal::TerminalOptions options;
     options.capabilities = capabilities;
     console::ProgramExit exit;
     try {
         terminal::PosixTerminal terminal(STDIN_FILENO, STDOUT_FILENO, *audio, options);
-        exit = playProgram(terminal, ".");
+        exit = playProgram(terminal, ".", play);
     } catch (const std::exception& e) {  // the terminal could not be taken over
         std::string message = "poker: ";
         message += e.what();
@@ -88,13 +89,15 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const std::string manual =
         arguments.empty() ? "" : poker::manualHint(poker::programFile(argv[0]));
-    if (const auto answer = poker::answerCommandLine(arguments, POKER_VERSION, manual)) {
+    const auto commandLine = poker::readCommandLine(arguments, POKER_VERSION, manual);
+    if (const auto* answer = std::get_if<poker::CommandLineAnswer>(&commandLine)) {
         std::FILE* stream = answer->isError ? stderr : stdout;
         std::fputs(answer->text.c_str(), stream);
         // Help that could not be written (a closed or full output) is no success.
         if (std::fflush(stream) != 0 && answer->status == 0) return 1;
         return answer->status;
     }
+    const poker::PlayOptions options = std::get<poker::PlayOptions>(commandLine);
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("poker: serve un terminale (standard input e output)\n", stderr);
         return 2;
@@ -111,7 +114,7 @@ int main(int argc, char** argv) {
     const poker::render::Capabilities capabilities =
         poker::render::capabilitiesFor(environment, known);
 
-    const poker::console::ProgramExit exit = poker::play(capabilities);
+    const poker::console::ProgramExit exit = poker::play(capabilities, options);
     if (!exit.message.empty()) {
         // The game's texts are code page 437; the terminal reads its own set.
         std::string line = capabilities.glyphs.plainText(exit.message);

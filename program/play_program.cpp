@@ -9,11 +9,13 @@
 namespace poker {
 
 console::ProgramExit playProgram(console::Backend& backend,
-                                 const std::filesystem::path& rankingDirectory) {
+                                 const std::filesystem::path& rankingDirectory,
+                                 const PlayOptions& options) {
     try {
         console::Console console(backend);
         GameState state;
         state.rankingDirectory = rankingDirectory;
+        state.options = options;
         return runProgram(state, console);
     } catch (const console::ProgramExit& e) {
         return e;

@@ -8,6 +8,7 @@ void mergeTotals(RankingTable& ranking, const GameState& game) {
     for (RankingEntry& entry : ranking) entry.marker.clear();
 
     for (int player = 1; player <= game.playerCount; ++player) {
+        if (!entersRanking(game, player)) continue;
         const auto total = static_cast<float>(game.partialTotal[player]);
         int rank = 1;
         while (rank <= kRanks && !(model::valueOf(ranking[rank].scoreText) < total)) ++rank;

@@ -10,7 +10,8 @@ inline const std::string kNewEntryMarker = "\x04";  // the diamond
 // Empties every marker of `ranking`, then, for each player of `game` in turn,
 // puts the total above the first entry that scores strictly less: older
 // entries win ties, equal totals of one game stand in player order. New
-// entries get the marker.
+// entries get the marker. Totals that do not enter the ranking (the
+// program's players, a game with hints) are passed over.
 void mergeTotals(RankingTable& ranking, const GameState& game);
 
 // Merges the game just played into the run's table; the next save puts the

@@ -70,7 +70,8 @@ TEST(CommandLine, HelpAndVersionSayAFewLinesAndEndWellWithOrWithoutATerminal) {
         int maxLines;
     } cases[] = {
         {"--help",
-         {versionLine, "Uso: poker [--help | --version]\n", "End esce", "Ctrl+C interrompe",
+         {versionLine, "Uso: poker [--computer] [--hints] | --help | --version\n", "End esce",
+          "Ctrl+C interrompe", "--computer  chi si chiama COMPUTER", "--hints     i campi dei dadi",
           "cartella da cui si avvia il\ngioco: SCHIAPPE.YAT per i principianti, CHAMPION.YAT"},
          30},
         {"--version", {versionLine}, 1},
@@ -98,7 +99,7 @@ TEST(CommandLine, HelpAndVersionSayAFewLinesAndEndWellWithOrWithoutATerminal) {
 
 TEST(CommandLine, AnyOtherArgumentIsRefusedBeforeTheTerminalIsTouched) {
     if (!pokerBinary()) GTEST_SKIP() << "POKER_BINARY is not set";
-    const std::string usage = "Uso: poker [--help | --version]\n";
+    const std::string usage = "Uso: poker [--computer] [--hints] | --help | --version\n";
     const struct {
         std::vector<std::string> arguments;
         std::string complaint;
@@ -109,6 +110,10 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedBeforeTheTerminalIsTouched) {
         {{"--"}, "argomento sconosciuto: --"},
         {{"--version", "SCHIAPPE.YAT"}, "argomento sconosciuto: SCHIAPPE.YAT"},
         {{"--help", "--version"}, "un argomento alla volta"},
+        {{"--hint"}, "argomento sconosciuto: --hint"},
+        {{"--computer", "--COMPUTER"}, "argomento sconosciuto: --COMPUTER"},
+        {{"--hints", "--help"}, "un argomento alla volta"},
+        {{"--version", "--computer"}, "un argomento alla volta"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.complaint);

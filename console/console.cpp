@@ -328,6 +328,10 @@ std::string Console::timeText() {
     return buffer;
 }
 
+double Console::clockSeconds() {
+    return backend_.monotonicSeconds();
+}
+
 double Console::unforeseeableSeed() {
     return backend_.unforeseeableSeed();
 }

@@ -69,6 +69,8 @@ class Console {
     // Returns when the last note has been heard; keys typed meanwhile stay queued.
     void playTune(const std::vector<sound::Note>& notes);
     std::string timeText();
+    // Seconds on a clock that only goes forward, to pace what the program does.
+    double clockSeconds();
     // A whole number below 2^32 from the system's randomness, to seed with.
     double unforeseeableSeed();
     void seedRandom(double seed);

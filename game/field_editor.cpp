@@ -14,9 +14,10 @@ constexpr std::string_view kNumericCharacters = " .0123456789";
 
 class FieldEditor {
   public:
-    FieldEditor(console::Console& console, FieldRequest& request)
+    FieldEditor(console::Console& console, FieldRequest& request, const KeySource& keys)
         : console_(console),
           request_(request),
+          keys_(keys),
           width_(static_cast<int>(request.limitText.size())) {}
 
     void run() {
@@ -24,7 +25,7 @@ class FieldEditor {
         for (;;) {
             console_.locate(request_.fieldRow, request_.fieldColumn + cursorPos_ - 1);
             console_.setCursorVisible(true);
-            if (handle(console_.readKey()) && passesExitCheck()) break;
+            if (handle(keys_ ? keys_() : console_.readKey()) && passesExitCheck()) break;
         }
         finish();
     }
@@ -128,20 +129,22 @@ class FieldEditor {
 
     console::Console& console_;
     FieldRequest& request_;
+    const KeySource& keys_;
     const int width_;
     int cursorPos_ = 1;
 };
 
 }  // namespace
 
-void editField(console::Console& console, FieldRequest& request) {
-    FieldEditor(console, request).run();
+void editField(console::Console& console, FieldRequest& request, const KeySource& keys) {
+    FieldEditor(console, request, keys).run();
 }
 
 void editUntilAccepted(console::Console& console, FieldRequest& request,
-                       const std::function<bool(FieldRequest&)>& accepted) {
+                       const std::function<bool(FieldRequest&)>& accepted,
+                       const KeySource& keys) {
     for (;;) {
-        editField(console, request);
+        editField(console, request, keys);
         if (accepted(request)) return;
         console.beep();
     }

@@ -1,5 +1,8 @@
 #include "play/players.h"
 
+#include <string>
+#include <string_view>
+
 #include "console/model/numbers.h"
 #include "game/colors.h"
 #include "game/field_editor.h"
@@ -47,6 +50,19 @@ void askName(GameState& state, console::Console& console, int player) {
     });
 }
 
+// Whatever case it is typed in (of the plain letters: the locale has no say);
+// blanks before it make another name.
+bool namesTheComputer(const std::string& name) {
+    constexpr std::string_view kComputer = "COMPUTER";
+    if (name.size() != kComputer.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char upper =
+            name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 32) : name[i];
+        if (upper != kComputer[i]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void enterPlayers(GameState& state, console::Console& console) {
@@ -57,7 +73,11 @@ void enterPlayers(GameState& state, console::Console& console) {
     console.spaces(66);
 
     askPlayerCount(state, console);
-    for (int player = 1; player <= state.playerCount; ++player) askName(state, console, player);
+    for (int player = 1; player <= state.playerCount; ++player) {
+        askName(state, console, player);
+        state.playedByProgram[player] =
+            state.options.computer && namesTheComputer(state.playerNames[player]);
+    }
 
     console.setCursorVisible(false);
     console.setColor(Color::yellow);

@@ -1,0 +1,95 @@
+#include "play/seat.h"
+
+#include <deque>
+#include <utility>
+
+#include "console/keys/key_names.h"
+#include "game/tables.h"
+#include "play/advice.h"
+
+namespace poker {
+
+namespace {
+
+// Long enough for the table to see the throw, short enough not to bore it.
+constexpr double kLookSeconds = 1.0;
+constexpr double kKeySeconds = 0.25;
+
+bool hasFreeCategory(const GameState& state, int player) {
+    for (const std::string& cell : state.scoreSheet[player])
+        if (cell != usedMark) return true;
+    return false;
+}
+
+// The keys of an answer as the field editor writes it back, Enter last.
+std::vector<std::string> keysOf(const std::string& answer) {
+    std::vector<std::string> keys;
+    for (char ch : answer)
+        if (ch != ' ') keys.emplace_back(1, ch);
+    keys.push_back(keys::enter);
+    return keys;
+}
+
+strategy::Dice diceOf(const DiceSet& dice) {
+    return dice.items;
+}
+
+}  // namespace
+
+KeySource typist(console::Console& console, std::vector<std::string> keys, double lookSeconds) {
+    return [&console, keys = std::deque<std::string>(keys.begin(), keys.end()),
+            pause = lookSeconds]() mutable -> std::string {
+        // Its answers are always taken; should one ever not be, the
+        // keyboard has the field.
+        if (keys.empty()) return console.readKey();
+        const double until = console.clockSeconds() + pause;
+        for (double left = pause; left > 0; left = until - console.clockSeconds())
+            if (console.readKeyWithin(left) == keys::end) return keys::end;
+        pause = kKeySeconds;
+        std::string key = std::move(keys.front());
+        keys.pop_front();
+        return key;
+    };
+}
+
+KeySource proposalKeys(const GameState& state, console::Console& console) {
+    const int proposed = state.currentPlayer;
+    if (!state.playedByProgram[proposed] || !hasFreeCategory(state, proposed)) return {};
+    return typist(console, {keys::enter}, kKeySeconds);
+}
+
+Seat::Seat(GameState& state, console::Console& console, int player)
+    : console_(console), program_(state.playedByProgram[player]) {
+    if (program_ || state.options.hints)
+        plan_.emplace(readyStrategy(state).turn(sheetOf(state, player)));
+}
+
+std::string Seat::diceText(const strategy::DiceToThrow& again) {
+    std::string digits;
+    for (int die = 0; die < kDice; ++die)
+        if (again[die]) digits += static_cast<char>('1' + die);
+    return std::string(kDice - digits.size(), ' ') + digits;
+}
+
+std::string Seat::categoryText(int category) {
+    const std::string digits = std::to_string(category);
+    return std::string(2 - digits.size(), ' ') + digits;
+}
+
+FieldAnswer Seat::diceField(const DiceSet& dice, int throwsMade) const {
+    if (!plan_) return {std::string(kDice, ' '), {}};
+    const std::string best = diceText(plan_->diceToThrowAgain(diceOf(dice), throwsMade));
+    if (!program_) return {best, {}};
+    return {std::string(kDice, ' '), typist(console_, keysOf(best), kLookSeconds)};
+}
+
+FieldAnswer Seat::categoryField(const DiceSet& dice, int throwsMade) const {
+    if (!plan_) return {"  ", {}};
+    const std::string best = categoryText(plan_->bestCategory(diceOf(dice)));
+    if (!program_) return {best, {}};
+    // After the last throw no dice field came first: the throw is new to it.
+    const double look = throwsMade == strategy::Strategy::kMaxThrows ? kLookSeconds : kKeySeconds;
+    return {"  ", typist(console_, keysOf(best), look)};
+}
+
+}  // namespace poker

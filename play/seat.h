@@ -1,0 +1,56 @@
+#pragma once
+// Who answers a turn's fields. A person types at the keyboard, and with hints
+// finds the dice and category fields opened holding the strategy's best
+// answer; the program's own player asks the strategy and types its answer
+// into the same fields, key by key at a person's pace, for the table to follow.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "game/field_editor.h"
+#include "game/state.h"
+#include "game/strategy/solver.h"
+
+namespace poker {
+
+// How a field is answered: what it opens with, and where its keys come from.
+struct FieldAnswer {
+    std::string opening;
+    KeySource keys;  // empty: the keyboard
+};
+
+// Keys typed as a person would: a look at the table first, then one key a
+// quarter of a second after the other. Meanwhile the keyboard is nobody's:
+// End ends the program as in any field, every other key is dropped.
+KeySource typist(console::Console& console, std::vector<std::string> keys, double lookSeconds);
+
+// Whether the program's player accepts itself in the player-number field:
+// it does when proposed with a category still free, by typing Enter.
+KeySource proposalKeys(const GameState& state, console::Console& console);
+
+class Seat {
+  public:
+    // The seat of a player for the turn about to be played.
+    Seat(GameState& state, console::Console& console, int player);
+
+    bool playedByProgram() const { return program_; }
+    // The dice to throw again after so many throws.
+    FieldAnswer diceField(const DiceSet& dice, int throwsMade) const;
+    // The category for the dice as they lie.
+    FieldAnswer categoryField(const DiceSet& dice, int throwsMade) const;
+
+    // The answers as the field editor writes them back: the numbers of the
+    // dice right-aligned in five places, five blanks to keep all; the
+    // category right-aligned in two.
+    static std::string diceText(const strategy::DiceToThrow& again);
+    static std::string categoryText(int category);
+
+  private:
+    console::Console& console_;
+    bool program_;
+    std::optional<strategy::TurnPlan> plan_;
+};
+
+}  // namespace poker

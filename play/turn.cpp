@@ -9,6 +9,7 @@
 #include "game/field_editor.h"
 #include "game/tables.h"
 #include "play/score_sheet.h"
+#include "play/seat.h"
 
 namespace poker {
 
@@ -34,15 +35,18 @@ void askPlayerNumber(GameState& state, console::Console& console) {
                          .fieldColumn = kAnswerColumn,
                          .limitText = model::digitsOf(static_cast<float>(state.playerCount)),
                          .fieldText = proposal};
-    editUntilAccepted(console, request, [&](FieldRequest& field) {
-        const float player = model::valueOf(field.fieldText);
-        if (player == 0) {
-            field.fieldText = proposal;
-            return false;
-        }
-        state.currentPlayer = model::roundHalfEven(player);
-        return true;
-    });
+    editUntilAccepted(
+        console, request,
+        [&](FieldRequest& field) {
+            const float player = model::valueOf(field.fieldText);
+            if (player == 0) {
+                field.fieldText = proposal;
+                return false;
+            }
+            state.currentPlayer = model::roundHalfEven(player);
+            return true;
+        },
+        proposalKeys(state, console));
 }
 
 // Nobody may throw who has nothing left to score in; the refused player is
@@ -73,35 +77,39 @@ bool namesDice(const std::string& answer) {
 
 // The dice to throw again, as the editor left them (right-aligned digits);
 // five blanks keep the throw.
-std::string askDiceToThrowAgain(console::Console& console) {
+std::string askDiceToThrowAgain(console::Console& console, const FieldAnswer& answer) {
     FieldRequest request{.fieldRow = kDiceAnswerRow,
                          .fieldColumn = kAnswerColumn,
                          .limitText = "54321",
-                         .fieldText = kKeepDice};
-    editUntilAccepted(console, request,
-                      [](const FieldRequest& field) { return namesDice(field.fieldText); });
+                         .fieldText = answer.opening};
+    editUntilAccepted(
+        console, request, [](const FieldRequest& field) { return namesDice(field.fieldText); },
+        answer.keys);
     return request.fieldText;
 }
 
 // The category accepted, or none when the player went back with Shift+Tab to
 // throw again.
-std::optional<int> askCategory(const GameState& state, console::Console& console,
-                               const Turn& turn) {
+std::optional<int> askCategory(const GameState& state, console::Console& console, const Turn& turn,
+                               const FieldAnswer& answer) {
     FieldRequest request{.fieldRow = kCategoryAnswerRow,
                          .fieldColumn = kAnswerColumn,
                          .limitText = "13",
-                         .fieldText = "  "};
+                         .fieldText = answer.opening};
     std::optional<int> chosen;
-    editUntilAccepted(console, request, [&](const FieldRequest& field) {
-        // Back to the dice, with nothing chosen.
-        if (field.leftWith == FieldExit::shiftTab && turn.throwsMade < kMaxThrows) return true;
-        const float value = model::valueOf(field.fieldText);
-        if (value == 0 || value != std::floor(value)) return false;
-        const int category = model::roundHalfEven(value);
-        if (state.scoreSheet[turn.player][category] == usedMark) return false;
-        chosen = category;
-        return true;
-    });
+    editUntilAccepted(
+        console, request,
+        [&](const FieldRequest& field) {
+            // Back to the dice, with nothing chosen.
+            if (field.leftWith == FieldExit::shiftTab && turn.throwsMade < kMaxThrows) return true;
+            const float value = model::valueOf(field.fieldText);
+            if (value == 0 || value != std::floor(value)) return false;
+            const int category = model::roundHalfEven(value);
+            if (state.scoreSheet[turn.player][category] == usedMark) return false;
+            chosen = category;
+            return true;
+        },
+        answer.keys);
     return chosen;
 }
 
@@ -155,10 +163,14 @@ Turn playTurn(GameState& state, console::Console& console, const DiceShown& dice
     };
     for (int& die : turn.dice) die = throwDie(console);
     thrown();
+    // Who answers, and with what: asked once the first throw is on the table,
+    // which never waits for the strategy.
+    const Seat seat(state, console, turn.player);
 
     for (;;) {
         if (turn.throwsMade < kMaxThrows) {
-            const std::string again = askDiceToThrowAgain(console);
+            const std::string again =
+                askDiceToThrowAgain(console, seat.diceField(turn.dice, turn.throwsMade));
             if (again != kKeepDice) {
                 // Left to right as typed: "31" throws die 3 before die 1.
                 for (char ch : again)
@@ -167,7 +179,8 @@ Turn playTurn(GameState& state, console::Console& console, const DiceShown& dice
                 continue;
             }
         }
-        if (const std::optional<int> category = askCategory(state, console, turn)) {
+        if (const std::optional<int> category =
+                askCategory(state, console, turn, seat.categoryField(turn.dice, turn.throwsMade))) {
             turn.category = *category;
             return turn;
         }

@@ -130,3 +130,34 @@ TEST(Merge, BlankScoreFieldsCountAsZero) {
     EXPECT_EQ(state.ranking[1].scoreText, "  1");
     EXPECT_EQ(state.ranking[2].entryName, "VUOTO     ");
 }
+
+TEST(Merge, TheRankingIsATableOfPeoplePlayingUnaided) {
+    const struct {
+        const char* what;
+        bool hints;
+        std::vector<std::string> after;
+    } cases[] = {
+        {"the program's player stays out, the person enters",
+         false,
+         {"R1 300", "R2 280", "ANNA 260*", "R3 250", "R4 250", "R5 200", "R6 180", "R7 150",
+          "R8 120", "R9 100"}},
+        {"with hints nobody enters",
+         true,
+         {"R1 300", "R2 280", "R3 250", "R4 250", "R5 200", "R6 180", "R7 150", "R8 120", "R9 100",
+          "R10  90"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameState state;
+        state.ranking = earlierTable();
+        state.options = {.computer = true, .hints = c.hints};
+        state.playerCount = 2;
+        state.playerNames[1] = "COMPUTER";
+        state.partialTotal[1] = 320;
+        state.playedByProgram[1] = true;
+        state.playerNames[2] = "ANNA";
+        state.partialTotal[2] = 260;
+        mergeIntoRanking(state);
+        EXPECT_EQ(describe(state.ranking), c.after);
+    }
+}

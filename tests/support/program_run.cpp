@@ -219,9 +219,9 @@ pid_t startOnPty(const Pty& pty, const std::string& binary,
 }
 
 PtyRun::PtyRun(const std::string& binary, const std::filesystem::path& directory,
-               const ProgramOptions& options)
+               const ProgramOptions& options, const std::vector<std::string>& arguments)
     : before_(modesOf(pty_.slave())) {
-    const Launched launched = launchOnPty(pty_, binary, {}, directory, options);
+    const Launched launched = launchOnPty(pty_, binary, arguments, directory, options);
     pid_ = launched.pid;
     child_ = launched.child;
     started_ = launched.started;

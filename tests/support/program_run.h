@@ -50,11 +50,12 @@ pid_t startOnPty(const Pty& pty, const std::string& binary,
                  const ProgramOptions& options);
 
 // One run of the program on an 80x25 terminal of its own, started as
-// startOnPty starts it. A run still going when the test leaves is killed.
+// startOnPty starts it, with `arguments`. A run still going when the test
+// leaves is killed.
 class PtyRun {
   public:
     PtyRun(const std::string& binary, const std::filesystem::path& directory,
-           const ProgramOptions& options = {});
+           const ProgramOptions& options = {}, const std::vector<std::string>& arguments = {});
     ~PtyRun();
     PtyRun(const PtyRun&) = delete;
     PtyRun& operator=(const PtyRun&) = delete;

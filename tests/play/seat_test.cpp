@@ -1,0 +1,197 @@
+#include "play/seat.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/keys/key_names.h"
+#include "game/tables.h"
+#include "play/game.h"
+#include "play/players.h"
+#include "play/score_sheet.h"
+#include "play/turn.h"
+#include "play_fixture.h"
+
+using namespace poker;
+using namespace poker::model;
+using namespace poker::console;
+
+namespace {
+
+// Solved once for all the tests of this program.
+std::shared_ptr<strategy::Strategy> solvedStrategy() {
+    static const auto solved = [] {
+        auto s = std::make_shared<strategy::Strategy>();
+        s->solve();
+        return s;
+    }();
+    return solved;
+}
+
+struct Options {
+    bool computer = false;
+    bool hints = false;
+};
+
+// One turn of player 1, named `name`, whose sheet has only YATZEE free: the
+// best play keeps the largest group of alike faces, scored in 13.
+GameStateDriver::Program yatzeeTurn(Options options, const std::string& name,
+                                    std::vector<Turn>& shown) {
+    return [=, &shown](GameState& s, Console& c) {
+        s.options = {.computer = options.computer, .hints = options.hints};
+        s.strategy = solvedStrategy();
+        s.playerCount = 1;
+        s.playerNames[1] = name;
+        s.playedByProgram[1] = options.computer;
+        for (int category = 1; category <= 12; ++category) s.scoreSheet[1][category] = usedMark;
+        drawScoreSheet(s, c);
+        beginTurns(s, c);
+        playTurn(s, c, [&shown](const Turn& turn) { shown.push_back(turn); });
+    };
+}
+
+const std::string kFill(1, static_cast<char>(kFiller));
+
+}  // namespace
+
+TEST(Hints, TheFieldsOpenHoldingTheBestAnswerAndEnterTakesIt) {
+    std::vector<Turn> shown;
+    GameDriver d(yatzeeTurn({.hints = true}, "ANNA", shown));
+    d.nextDice({3, 1, 3, 2, 3});  // three threes: throw dice 2 and 4 again
+    d.nextDice({3, 5});           // four (die 4 a five): throw die 4 again
+    d.nextDice({3});
+    d.start();
+    EXPECT_EQ(d.text(23, 20, 5), "   24");
+    EXPECT_EQ(d.screen().cursorRow, 23);
+    d.type("\r");
+    EXPECT_EQ(d.text(23, 20, 5), "    4");
+    d.type("\r");
+    // After the third throw, the category field at once.
+    EXPECT_EQ(d.screen().cursorRow, 24);
+    EXPECT_EQ(d.text(24, 20, 2), "13");
+    d.type("\r");
+    ASSERT_TRUE(d.finished());
+    EXPECT_EQ(shown.back().throwsMade, 3);
+    EXPECT_EQ(d.beeps(), 0);
+}
+
+TEST(Hints, AHintIsEditedAsAnyAnswerAndComesBackWithShiftTab) {
+    std::vector<Turn> shown;
+    GameDriver d(yatzeeTurn({.hints = true}, "ANNA", shown));
+    d.nextDice({6, 6, 6, 6, 6});
+    d.start();
+    // Five alike: nothing to throw again, the field is blank.
+    EXPECT_EQ(d.text(23, 20, 5), std::string(5, kFill[0]));
+    d.type("\r");
+    EXPECT_EQ(d.text(24, 20, 2), "13");
+    d.press(keys::shiftTab);
+    EXPECT_EQ(d.screen().cursorRow, 23);
+    d.type("1\r");  // typed over the advice: die 1 again
+    EXPECT_EQ(shown.back().throwsMade, 2);
+}
+
+TEST(ComputerSeat, TypesTheBestAnswersKeyByKeyAtAPersonsPace) {
+    std::vector<Turn> shown;
+    GameDriver d(yatzeeTurn({.computer = true}, "COMPUTER", shown));
+    // Every text the dice and category fields held, as the waits saw them.
+    std::vector<std::pair<double, std::string>> fields;
+    d.backend().onWait = [&](const Screen& screen) {
+        const std::string now = screen.text(23, 20, 5) + "|" + screen.text(24, 20, 2);
+        if (fields.empty() || fields.back().second != now)
+            fields.emplace_back(d.backend().now(), now);
+    };
+    d.nextDice({3, 1, 3, 2, 3});
+    d.nextDice({3, 5});
+    d.nextDice({3});
+    d.start();  // nobody types: it plays the whole turn
+    ASSERT_TRUE(d.finished());
+    EXPECT_EQ(shown.back().throwsMade, 3);
+    EXPECT_EQ(d.text(24, 20, 2), "13");
+
+    const std::string blank5(5, kFill[0]), blank2(2, kFill[0]);
+    std::vector<std::string> texts;
+    for (const auto& [at, text] : fields) texts.push_back(text);
+    const std::vector<std::string> typed = {
+        blank5 + "|  ",  // the dice field opens
+        "2" + kFill + kFill + kFill + kFill + "|  ",
+        "24" + kFill + kFill + kFill + "|  ",
+        "   24|  ",      // Enter: written back as the editor does
+        blank5 + "|  ",  // the second throw
+        "4" + kFill + kFill + kFill + kFill + "|  ",
+        "    4|  ",
+        "    4|" + blank2,  // the third: the category field
+        "    4|1" + kFill,
+        "    4|13",
+    };
+    // From the dice field's opening on, what was typed comes in order.
+    const auto opened = std::find(texts.begin(), texts.end(), typed.front());
+    EXPECT_EQ(std::vector<std::string>(opened, texts.end()), typed);
+    // A look at each throw, then a key each quarter of a second.
+    const auto at = [&](const std::string& text) {
+        for (const auto& [time, seen] : fields)
+            if (seen == text) return time;
+        return -1.0;
+    };
+    EXPECT_NEAR(at(typed[1]) - at(typed[0]), 1.0, 0.01);
+    EXPECT_NEAR(at(typed[2]) - at(typed[1]), 0.25, 0.01);
+    EXPECT_NEAR(at(typed[3]) - at(typed[2]), 0.25, 0.01);
+    EXPECT_NEAR(at(typed[8]) - at(typed[7]), 1.0, 0.01);
+}
+
+TEST(ComputerSeat, EndEndsTheProgramAndOtherKeysAreDroppedWithoutABeep) {
+    for (const bool pressEnd : {false, true}) {
+        std::vector<Turn> shown;
+        GameDriver d(yatzeeTurn({.computer = true}, "COMPUTER", shown));
+        d.nextDice({3, 1, 3, 2, 3});
+        d.nextDice({3, 5});
+        d.nextDice({3});
+        d.backend().schedule(0.5, {"7", keys::left, "\r"});
+        if (pressEnd) d.backend().schedule(2.0, {keys::end});
+        d.start();
+        ASSERT_TRUE(d.finished());
+        EXPECT_EQ(d.beeps(), 0);
+        if (pressEnd) {
+            ASSERT_TRUE(d.exit());
+            EXPECT_EQ(d.exit()->kind, ProgramExit::Kind::orderly);
+            EXPECT_EQ(shown.back().throwsMade, 2) << "ended in the middle of its turn";
+        } else {
+            EXPECT_FALSE(d.exit());
+            EXPECT_EQ(shown.back().throwsMade, 3);
+        }
+    }
+}
+
+TEST(ComputerSeat, AGameOfComputersOnlyPlaysItselfToTheEnd) {
+    GameDriver d([](GameState& s, Console& c) {
+        s.options.computer = true;
+        s.strategy = solvedStrategy();
+        playGame(s, c);
+    });
+    d.start();
+    enterPlayerNames(d, {"computer", "Computer"});
+    // Nobody types again: the end of the game waits for Enter.
+    EXPECT_EQ(d.text(24, 33, 9), " PREMERE ");
+    EXPECT_EQ(d.state().turnsPlayed, 26);
+    EXPECT_EQ(d.beeps(), 0);
+    EXPECT_TRUE(d.state().playedByProgram[1]);
+    EXPECT_TRUE(d.state().playedByProgram[2]);
+}
+
+TEST(ComputerSeat, OnlyTheNameComputerWithTheOptionIsThePrograms) {
+    for (const bool option : {true, false}) {
+        GameDriver d([option](GameState& s, Console& c) {
+            s.options.computer = option;
+            enterPlayers(s, c);
+        });
+        d.start();
+        enterPlayerNames(d, {"COMPUTER", " computer", "COMPUTERS", "cOmPuTeR"});
+        ASSERT_TRUE(d.finished());
+        EXPECT_EQ(d.state().playedByProgram[1], option);
+        EXPECT_FALSE(d.state().playedByProgram[2]);
+        EXPECT_FALSE(d.state().playedByProgram[3]);
+        EXPECT_EQ(d.state().playedByProgram[4], option);
+    }
+}

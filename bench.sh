@@ -2,9 +2,10 @@
 # Sets up, builds optimised and runs the benchmarks: the bytes a whole game
 # sends against ncurses drawing the same screens, the start-up against a
 # minimal C program, the memory against the ncurses replay, the echo of a key
-# in a field against a raw C echo, SIGTERM under a flood of keys, and the
-# optimal strategy's solve and games.
-# Run by hand; the figures are never part of pass or fail.
+# in a field against a raw C echo, SIGTERM under a flood of keys, the optimal
+# strategy's solve and games, and the time from the last name to the first
+# throw with and without the options that need the strategy. Run by hand; the
+# figures are never part of pass or fail.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/setup.sh" test
@@ -21,3 +22,5 @@ echo
 "$here/build/flood_signal"
 echo
 "$here/build/strategy_bench"
+echo
+"$here/build/first_throw"

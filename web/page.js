@@ -334,6 +334,7 @@
       this.typed = [];
       element('messaggio').textContent = '';
       element('gioca').hidden = true;
+      element('opzioni').hidden = true;
       for (const button of document.querySelectorAll('.carica')) button.disabled = true;
       document.body.dataset.stato = 'in gioco';
       this.term.reset();
@@ -343,13 +344,18 @@
       Module.callMain(this.programArguments());
     },
 
-    // The program's command line: the directory of the ranking files.
+    // The program's command line: the directory of the ranking files, then
+    // the options the boxes beside "Gioca" ask for, as they are at the press.
     programArguments() {
-      return [RANKING_DIRECTORY];
+      const options = [];
+      if (element('computer').checked) options.push('--computer');
+      if (element('suggerimenti').checked) options.push('--hints');
+      return [RANKING_DIRECTORY, ...options];
     },
 
     showIdle() {
       element('gioca').hidden = false;
+      element('opzioni').hidden = false;
       // Where the page is, it stays: the button is on the screen already.
       element('gioca').focus({ preventScroll: true });
       for (const button of document.querySelectorAll('.carica')) button.disabled = false;

@@ -794,3 +794,66 @@ test('a screen reader reads the rows, and hears after each wait what changed and
   assert.deepEqual(page.errors, []);
   await context.close();
 });
+
+test('the boxes beside Gioca: the opening keeps its time, the COMPUTER plays, a person finds the advice', async (t) => {
+  const context = await browser.newContext();
+  const page = await openPage(context);
+  await page.check('#computer');
+  await page.check('#suggerimenti');
+  // The moment each letter of the title shows, while the strategy is worked
+  // out in the opening's waits.
+  await page.evaluate(() => {
+    const columns = [29, 30, 31, 35, 36, 37, 38, 39];
+    const letters = (window.letters = []);
+    const rows = document.querySelector('.xterm-rows');
+    const seen = new MutationObserver(() => {
+      const row = (rows.children[11]?.textContent ?? '').replace(/\u00a0/g, ' ');
+      while (letters.length < columns.length && (row[columns[letters.length]] ?? ' ') !== ' ') {
+        letters.push(performance.now());
+      }
+      if (letters.length === columns.length) seen.disconnect();
+    });
+    seen.observe(rows, { subtree: true, childList: true, characterData: true });
+  });
+  await page.click('#gioca');
+  assert.ok(await page.isHidden('#opzioni'), 'the boxes go with the button');
+  await leaveOpening(page);
+  const letters = await page.evaluate(() => window.letters);
+  assert.equal(letters.length, 8);
+  const gaps = letters.slice(1).map((at, i) => at - letters[i]);
+  t.diagnostic(`the letters, a second apart: ${gaps.map((g) => g.toFixed(0)).join(', ')} ms`);
+  // Not a measure of speed: a letter held back by the work would be late by
+  // the length of the solve.
+  for (const gap of gaps) assert.ok(gap > 800 && gap < 1400, `a letter came ${gap} ms after the one before`);
+
+  await page.keyboard.type('1');
+  await page.keyboard.press('Enter');
+  await waitForScreen(page, 'the start screen', (s) => s.text(1, 22, 9) === 'G I O C O');
+  await page.keyboard.type('x2');
+  await page.keyboard.press('Enter');
+  await page.keyboard.type('COMPUTER');
+  await page.keyboard.press('Enter');
+  await page.keyboard.type('ANNA');
+  await page.keyboard.press('Enter');
+  // The COMPUTER, proposed first, plays its turn: its category is typed in.
+  await waitForScreen(page, 'the COMPUTER typing its category',
+    (s) => s.text(25, 20, 1) === '1' && /\d/.test(s.text(24, 20, 2)));
+  // Then ANNA, whose fields open holding the advice; Enter takes it.
+  await waitForScreen(page, 'ANNA proposed', (s) => s.text(25, 20, 1) === '2' && s.cursor?.row === 25);
+  await page.keyboard.press('Enter');
+  let s;
+  for (;;) {
+    s = await waitForScreen(page, 'a field of ANNA open', (screen) => [23, 24].includes(screen.cursor?.row));
+    if (s.cursor.row === 24) break;
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(300);
+  }
+  assert.match(s.text(24, 20, 2), /^( \d|1[0-3])$/, 'the category field opens with the best category');
+
+  await page.keyboard.press('End');
+  assert.deepEqual(await ended(page), { status: '0', message: '' });
+  assert.ok(await page.isVisible('#opzioni'), 'the boxes are back for the next run');
+  assert.ok(await page.isChecked('#computer'));
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});

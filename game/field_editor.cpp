@@ -141,8 +141,7 @@ void editField(console::Console& console, FieldRequest& request, const KeySource
 }
 
 void editUntilAccepted(console::Console& console, FieldRequest& request,
-                       const std::function<bool(FieldRequest&)>& accepted,
-                       const KeySource& keys) {
+                       const std::function<bool(FieldRequest&)>& accepted, const KeySource& keys) {
     for (;;) {
         editField(console, request, keys);
         if (accepted(request)) return;

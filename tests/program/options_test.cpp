@@ -49,6 +49,13 @@ int scored(const Emulator& e, int player) {
     return cells;
 }
 
+// Some die is on the table: every face has a pip in one of its rows.
+bool diceShown(const Emulator& e) {
+    for (int row = 23; row <= 25; ++row)
+        if (asciiText(e, row, 32, 45).find('A') != std::string::npos) return true;
+    return false;
+}
+
 bool proposes(const Emulator& e, char player) {
     return asciiText(e, 25, 20, 1) == std::string(1, player);
 }
@@ -110,9 +117,7 @@ TEST(ComputerOption, EndInItsTurnEndsTheProgramAndLeavesTheRankingAsItWas) {
     PtyRun run(binary, directory.path(), {}, {"--computer"});
     // The program plays first: proposed, it accepts itself.
     ASSERT_TRUE(startGame(run, {"COMPUTER", "ANNA"}));
-    ASSERT_TRUE(run.waitUntil([](const Emulator& e) {
-        return proposes(e, '1') && asciiText(e, 23, 32, 5) != "     ";  // its dice are thrown
-    }));
+    ASSERT_TRUE(run.waitUntil([](const Emulator& e) { return proposes(e, '1') && diceShown(e); }));
     run.type("x");  // nobody types into its fields
     std::this_thread::sleep_for(milliseconds(300));
     run.type(kEndKey);

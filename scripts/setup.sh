@@ -21,6 +21,8 @@ packages=(cmake g++ make pkg-config libncurses-dev)
 # its dependencies.
 packaging=(dpkg-dev file)
 sound=(pkg-config libasound2-dev)
+# Debian 12's Node.js is 18: package.json keeps the page test's playwright-core
+# at 1.61, the last that runs on it.
 page=(emscripten nodejs fonts-dejavu-core fonttools)
 installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'

@@ -20,7 +20,8 @@ packages=(cmake g++ make pkg-config libncurses-dev)
 # The Debian package: dpkg-shlibdeps (dpkg-dev), which needs file, computes
 # its dependencies.
 packaging=(dpkg-dev file)
-sound=(pkg-config libasound2-dev)
+# pkg-config, among the packages above, finds ALSA too.
+sound=(libasound2-dev)
 # Debian 12's Node.js is 18: package.json keeps the page test's playwright-core
 # at 1.61, the last that runs on it.
 page=(emscripten nodejs fonts-dejavu-core fonttools)

@@ -64,7 +64,11 @@ std::vector<std::string> entryDirectories() {
 // a directory, the library passes over, and so do we.
 bool entryIsPlainFile(const std::string& term) {
     for (const std::string& directory : entryDirectories()) {
-        const std::string path = directory + "/" + term.front() + "/" + term;
+        std::string path = directory;
+        path += '/';
+        path += term.front();
+        path += '/';
+        path += term;
         struct stat found {};
         if (::stat(path.c_str(), &found) != 0 || S_ISDIR(found.st_mode)) continue;
         return S_ISREG(found.st_mode);

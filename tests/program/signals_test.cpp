@@ -127,7 +127,7 @@ TEST(Signals, AFloodOfKeysNeitherGrowsTheProgramNorKeepsSigtermWaiting) {
     EXPECT_TRUE(pty.waitUntil(
         [](const Emulator& e) { return !e.altScreen() && e.cursorVisible() && e.penIsDefault(); }));
     ASSERT_GT(normalKilobytes, 0) << "no /proc to read the memory from";
-    EXPECT_LE(floodedKilobytes, normalKilobytes + 8 * 1024);
+    EXPECT_LE(floodedKilobytes, normalKilobytes + 8L * 1024);
     std::printf(
         "[ measured ] %zu kB typed; peak memory %ld kB, without the flood %ld kB; "
         "SIGTERM to end %.3f s\n",

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -50,6 +51,26 @@ bool reachCredits(Pty& pty) {
         if (pty.waitUntil([](const Emulator& e) { return e.anyRowContains(kCredits); },
                           milliseconds(150)))
             return true;
+    }
+    return false;
+}
+
+// Whether the process is waiting for keys, asleep in its poll. A stop sent
+// while it is inside a call on the terminal stops it there, by the kernel's
+// own rule, before it can hand the terminal back: a test of the handing back
+// sends its stop only to a program that waits.
+bool waitsInPoll(pid_t pid) {
+    const auto deadline = Clock::now() + kPatience;
+    while (Clock::now() < deadline) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+        if (!in) return true;  // no way to look: go on as before
+        long number = -1;
+        in >> number;
+#ifdef SYS_poll
+        if (number == SYS_poll) return true;
+#endif
+        if (number == SYS_ppoll) return true;
+        std::this_thread::sleep_for(milliseconds(10));
     }
     return false;
 }
@@ -147,6 +168,7 @@ TEST(Signals, SigttinAndSigttouHandTheTerminalBackUntilTheProgramContinues) {
     ASSERT_TRUE(skipOpenings({&run}));
     for (const int signal : {SIGTTOU, SIGTTIN}) {
         SCOPED_TRACE(strsignal(signal));
+        ASSERT_TRUE(waitsInPoll(run.pid()));
         ASSERT_EQ(kill(run.pid(), signal), 0);
         ASSERT_TRUE(stops(run.pid()));
         EXPECT_TRUE(run.showsTheShell());

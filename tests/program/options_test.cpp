@@ -25,7 +25,7 @@ const char kEndKey[] = "\x1b[F";
 // A table of earlier games, two entries and eight ranks never filled.
 std::string earlierTable() {
     std::string bytes = "ZORRO     400BEPPE     350";
-    bytes += std::string(8 * 13, '\0');
+    bytes += std::string(std::size_t{8} * 13, '\0');
     return bytes;
 }
 

@@ -16,6 +16,10 @@ struct Input {
     std::vector<std::string> keys;  // key texts: one character, or code 0 + scan code
     bool interrupted = false;       // Ctrl+C, our Ctrl+Break
     int terminatingSignal = 0;      // SIGTERM, SIGHUP, any signal that ends a process: stop now
+    // When the first of `keys` was typed, on the clock of monotonicSeconds,
+    // if that was before now: a lone Esc comes only once the wait for the
+    // rest of a sequence is over.
+    std::optional<double> firstKeyTypedAt = {};
 };
 
 struct ClockTime {

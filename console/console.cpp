@@ -109,15 +109,20 @@ void Console::show() {
     backend_.presentNow(screen_);
 }
 
-void Console::pump(std::optional<double> timeout) {
+std::optional<double> Console::pump(std::optional<double> timeout) {
     flush();
     // A look for keys that are already there is no wait to work in.
-    take(idleWork_ && (!timeout || *timeout > 0) ? waitWorking(timeout)
-                                                 : backend_.waitInput(timeout));
+    Input input = idleWork_ && (!timeout || *timeout > 0) ? waitWorking(timeout)
+                                                          : backend_.waitInput(timeout);
+    std::optional<double> typedAt;
+    if (!input.keys.empty())
+        typedAt = input.keys.size() == 1 && input.firstKeyTypedAt ? *input.firstKeyTypedAt
+                                                                  : backend_.monotonicSeconds();
+    take(std::move(input));
+    return typedAt;
 }
 
 void Console::take(Input input) {
-    keysArrived_ += input.keys.size();
     for (auto& key : input.keys) {
         if (queue_.size() >= kMostQueuedKeys) break;
         queue_.push_back(std::move(key));
@@ -270,16 +275,20 @@ std::string Console::readLine(std::string_view prompt) {
 
 void Console::pause(std::optional<double> seconds) {
     pump(0.0);  // keys typed before the pause began must not end it
-    const std::size_t arrived = keysArrived_;
+    const double began = backend_.monotonicSeconds();
     std::optional<double> deadline;
-    if (seconds) deadline = backend_.monotonicSeconds() + *seconds;
-    while (keysArrived_ == arrived) {
+    if (seconds) deadline = began + *seconds;
+    for (;;) {
         std::optional<double> remaining;  // none: no limit
         if (deadline) {
             remaining = *deadline - backend_.monotonicSeconds();
             if (*remaining <= 0) break;
         }
-        pump(remaining);
+        // A key ends the pause it was typed in, also when it comes later: a
+        // lone Esc typed before the pause began ends none, and one typed in
+        // it ends it, not the next.
+        const std::optional<double> typedAt = pump(remaining);
+        if (typedAt && *typedAt >= began) break;
     }
 }
 

@@ -99,8 +99,9 @@ class Console {
     void putGlyph(unsigned char glyph);
     void eraseBack();
     void newLine();
-    // Takes what the backend has, waiting at most `timeout` (none: no limit).
-    void pump(std::optional<double> timeout);
+    // Takes what the backend has, waiting at most `timeout` (none: no limit);
+    // when keys came, the moment the latest of them was typed.
+    std::optional<double> pump(std::optional<double> timeout);
     // Queues the keys that fit and ends the program on an ending signal.
     void take(Input input);
     // The same wait with the idle work done in it; it may return before the
@@ -112,8 +113,6 @@ class Console {
     int foreground_ = 7;
     int background_ = 0;
     std::deque<std::string> queue_;
-    // Every key that came, also those the full queue let go.
-    std::size_t keysArrived_ = 0;
     std::optional<char> pendingScanCode_;
     std::function<bool()> idleWork_;
 };

@@ -192,6 +192,11 @@ std::optional<std::int64_t> KeyDecoder::deadline() const {
     return lastByteAt_ + kEscapeTimeoutMs;
 }
 
+std::optional<std::int64_t> KeyDecoder::heldSince() const {
+    if (pending_.empty()) return std::nullopt;
+    return firstByteAt_;
+}
+
 std::vector<std::string> KeyDecoder::expire(std::int64_t nowMs) {
     std::vector<std::string> out;
     if (!pending_.empty() && nowMs >= lastByteAt_ + kEscapeTimeoutMs) giveUp(out);
@@ -199,6 +204,7 @@ std::vector<std::string> KeyDecoder::expire(std::int64_t nowMs) {
 }
 
 void KeyDecoder::hold(unsigned char byte) {
+    if (pending_.empty()) firstByteAt_ = now_;
     pending_ += static_cast<char>(byte);
     lastByteAt_ = now_;
 }
@@ -259,11 +265,9 @@ void KeyDecoder::takeSequenceByte(unsigned char byte, std::vector<std::string>& 
             pending_ += '\t';
             return finishSequence(out);
         }
-        if (byte >= 0x20 && byte < 0x7F) {  // Alt with a character: no key of ours
-            pending_.clear();
-            return out.push_back(kUnknownKey);
-        }
-        // Esc pressed before another key, Esc included.
+        // Esc pressed before another key, Esc included. Alt with a letter
+        // sends the same two bytes, but the game gives Alt no meaning, while
+        // a player who types Esc and a letter quickly must keep the letter.
         pending_.clear();
         out.push_back(keys::escape);
         return take(byte, out);

@@ -43,6 +43,9 @@ class KeyDecoder {
     std::vector<std::string> feed(std::string_view bytes, std::int64_t nowMs);
     // The moment at which what is held back is given up on, if anything is.
     std::optional<std::int64_t> deadline() const;
+    // When the first byte of what is held back came, if anything is: what
+    // expire turns into a key was typed then, not when the wait ran out.
+    std::optional<std::int64_t> heldSince() const;
     // Gives up on what is held back once its deadline is reached at `nowMs`:
     // a lone Esc becomes the Esc key, a cut-off sequence one unknown key.
     std::vector<std::string> expire(std::int64_t nowMs);
@@ -61,9 +64,10 @@ class KeyDecoder {
     // Without UTF-8: the code page 437 code of each byte from 0x80 up, or 0
     // when the page lacks its character.
     std::array<std::uint8_t, 128> upperHalf_{};
-    std::string pending_;          // the bytes of an unfinished sequence or character
-    std::size_t utf8Length_ = 0;   // the whole length while pending_ is a UTF-8 character
-    std::int64_t lastByteAt_ = 0;  // when the latest byte of pending_ came
+    std::string pending_;           // the bytes of an unfinished sequence or character
+    std::size_t utf8Length_ = 0;    // the whole length while pending_ is a UTF-8 character
+    std::int64_t firstByteAt_ = 0;  // when the first byte of pending_ came
+    std::int64_t lastByteAt_ = 0;   // when the latest byte of pending_ came
     // When the last byte taken was a CR: the LF or NUL that telnet-style
     // clients and pasted text send after it belongs to the same Enter.
     std::optional<std::int64_t> carriageReturnAt_;

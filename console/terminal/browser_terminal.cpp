@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "console/sound/tune_samples.h"
+#include "console/terminal/typed_keys.h"
 
 namespace poker::terminal {
 
@@ -73,7 +74,7 @@ console::Input BrowserTerminal::waitInput(std::optional<double> timeoutSeconds) 
     if (timeoutSeconds) deadline = page_.nowMilliseconds() + std::max(0.0, *timeoutSeconds) * 1000;
     for (;;) {
         takeTyped(result);
-        for (auto& key : decoder_.expire(nowMs())) result.keys.push_back(std::move(key));
+        addGivenUpKeys(decoder_, nowMs(), result);
         if (!result.keys.empty() || result.interrupted) return result;
 
         const double now = page_.nowMilliseconds();
@@ -100,7 +101,7 @@ void BrowserTerminal::takeTyped(console::Input& result) {
         else if (byte != kSuspend && byte != kQuit)
             keyBytes += byte;
     }
-    for (auto& key : decoder_.feed(keyBytes, nowMs())) result.keys.push_back(std::move(key));
+    addReadKeys(decoder_, keyBytes, nowMs(), result);
 }
 
 std::int64_t BrowserTerminal::nowMs() {

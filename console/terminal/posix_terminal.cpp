@@ -19,6 +19,7 @@
 
 #include "console/model/fold.h"
 #include "console/sound/tune_samples.h"
+#include "console/terminal/typed_keys.h"
 
 namespace poker::terminal {
 
@@ -406,7 +407,7 @@ console::Input PosixTerminal::waitInput(std::optional<double> timeoutSeconds) {
             inputClosed_ = true;  // the terminal went away: as if it had hung up
             if (!result.terminatingSignal) result.terminatingSignal = SIGHUP;
         }
-        for (auto& key : decoder_.expire(nowMs())) result.keys.push_back(std::move(key));
+        addGivenUpKeys(decoder_, nowMs(), result);
 
         if (!result.keys.empty() || result.interrupted || result.terminatingSignal) return result;
         if (deadline && monotonicSeconds() >= *deadline) return result;
@@ -475,8 +476,7 @@ void PosixTerminal::readKeys(console::Input& result) {
         if (!result.terminatingSignal) result.terminatingSignal = SIGHUP;
         return;
     }
-    for (auto& key : decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)), nowMs()))
-        result.keys.push_back(std::move(key));
+    addReadKeys(decoder_, std::string_view(bytes, static_cast<std::size_t>(n)), nowMs(), result);
 }
 
 void PosixTerminal::writeAll(std::string_view bytes) {

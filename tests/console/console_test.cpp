@@ -113,6 +113,22 @@ TEST_F(ConsoleFixture, KeysBeyondTheQueuesBoundAreLetGoYetStillEndAPause) {
     EXPECT_EQ(key, "") << "neither z nor y was kept";
 }
 
+// A lone Esc comes half a second after it is typed, when the decoder has
+// waited for the rest of a sequence in vain: it belongs to the pause it was
+// typed in.
+TEST_F(ConsoleFixture, AKeyThatComesLateCountsForThePauseItWasTypedIn) {
+    backend.scheduleLate(1.3, {keys::escape}, 0.8);  // typed in the first pause
+    console.pause(1);
+    EXPECT_DOUBLE_EQ(backend.now(), 1.0) << "it ran its time: the Esc was not out yet";
+    console.pause(1);
+    EXPECT_DOUBLE_EQ(backend.now(), 2.0) << "the Esc typed before it does not end it";
+    backend.scheduleLate(2.7, {keys::escape}, 2.2);  // typed in the next one
+    console.pause(1);
+    EXPECT_DOUBLE_EQ(backend.now(), 2.7);
+    EXPECT_EQ(console.pollKey(), keys::escape);
+    EXPECT_EQ(console.pollKey(), keys::escape);
+}
+
 TEST_F(ConsoleFixture, WaitKeyReturnsExtendedKeysInTwoHalves) {
     backend.schedule(0, {keys::end, "q"});
     EXPECT_EQ(console.waitKey(), '\0');

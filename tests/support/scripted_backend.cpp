@@ -15,6 +15,10 @@ void ScriptedBackend::schedule(double at, std::vector<std::string> keys) {
     add({at, console::Input{std::move(keys), false, 0}});
 }
 
+void ScriptedBackend::scheduleLate(double at, std::vector<std::string> keys, double typedAt) {
+    add({at, console::Input{std::move(keys), false, 0, typedAt}});
+}
+
 void ScriptedBackend::scheduleInterrupt(double at) {
     add({at, console::Input{{}, true, 0}});
 }
@@ -38,6 +42,7 @@ console::Input ScriptedBackend::takeDue() {
     console::Input due;
     while (!script_.empty() && script_.front().at <= clock_) {
         console::Input& next = script_.front().input;
+        if (due.keys.empty()) due.firstKeyTypedAt = next.firstKeyTypedAt;
         for (auto& key : next.keys) due.keys.push_back(std::move(key));
         due.interrupted = due.interrupted || next.interrupted;
         if (next.terminatingSignal) due.terminatingSignal = next.terminatingSignal;

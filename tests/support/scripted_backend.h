@@ -24,6 +24,9 @@ class ScriptedBackend : public console::Backend {
 
     // Keys that arrive at virtual time `at` (seconds since the start).
     void schedule(double at, std::vector<std::string> keys);
+    // Keys that arrive at `at` but were typed at `typedAt`, as a lone Esc
+    // comes once the wait for the rest of a sequence is over.
+    void scheduleLate(double at, std::vector<std::string> keys, double typedAt);
     void scheduleInterrupt(double at);
     void scheduleSignal(double at, int signal);
     bool hasScheduled() const { return !script_.empty(); }

@@ -145,7 +145,6 @@ const Row kFamilies[] = {
     {"\x1b[E", keys::kUnknownKey, "keypad 5"},
     {"\x1b[2;5D", keys::kUnknownKey, "a cursor key with a count"},
     {"\x1b[" + std::string(100, '1') + "~", keys::kUnknownKey, "garbage longer than any key"},
-    {"\x1bx", keys::kUnknownKey, "Alt+x"},
 };
 
 Keys decodeAtOnce(const std::string& bytes) {
@@ -214,6 +213,13 @@ const Timing kTimings[] = {
      {{0, "\x1b", {}}, {10, "\x1b", {keys::escape}}, {20, "[A", {keys::up}}}},
     {"Enter cannot continue a sequence: Esc and Enter at once",
      {{0, "\x1b\r", {keys::escape, keys::enter}}}},
+    // Alt with a letter sends the same bytes; the game gives Alt no meaning.
+    {"Esc then a letter in one read is Esc and the letter",
+     {{0, std::string("\x1b") + "a", {keys::escape, "a"}}}},
+    {"Esc then a letter in the next read within the wait is Esc and the letter",
+     {{0, "\x1b", {}}, {120, "A", {keys::escape, "A"}}}},
+    {"Esc then a digit or a blank, which start no sequence either",
+     {{0, std::string("\x1b") + "1\x1b ", {keys::escape, "1", keys::escape, " "}}}},
     {"a broken sequence is given up at once, and the next key stands",
      {{0, "\x1b[1;\x1b", {keys::kUnknownKey}}, {5, "[4~", {keys::end}}}},
     {"CR LF in one read is one Enter", {{0, "\r\n", {keys::enter}}}},
@@ -243,6 +249,25 @@ TEST(KeyDecoder, KeysArriveAsTheirBytesAndTheirTimingSay) {
         }
         EXPECT_EQ(decoder.expire(timing.steps.back().at + 10'000), Keys{}) << "nothing held back";
     }
+}
+
+// The pause that a lone Esc was typed in must see it as typed then, though
+// it comes out only when the wait is over.
+TEST(KeyDecoder, WhatIsHeldBackKnowsWhenItsFirstByteCame) {
+    keys::KeyDecoder decoder;
+    EXPECT_EQ(decoder.heldSince(), std::nullopt);
+    decoder.feed("\x1b", 1000);
+    EXPECT_EQ(decoder.heldSince(), 1000);
+    EXPECT_EQ(decoder.expire(1499), Keys{});
+    EXPECT_EQ(decoder.heldSince(), 1000);
+    EXPECT_EQ(decoder.expire(1500), Keys{keys::escape});
+    EXPECT_EQ(decoder.heldSince(), std::nullopt);
+
+    decoder.feed("\x1b[", 2000);
+    decoder.feed("1;", 2300);
+    EXPECT_EQ(decoder.heldSince(), 2000) << "the sequence's first byte, not its latest";
+    decoder.feed("5D", 2400);
+    EXPECT_EQ(decoder.heldSince(), std::nullopt);
 }
 
 TEST(KeyDecoder, TheWaitEndsHalfASecondAfterTheLatestByte) {

@@ -109,6 +109,26 @@ TEST(PosixTerminal, KeysAndSignalsArriveAsInput) {
     EXPECT_TRUE(nothing.keys.empty() && !nothing.interrupted && nothing.terminatingSignal == 0);
 }
 
+// A lone Esc comes out only once the wait for the rest of a sequence is
+// over, and says when it was typed, for the pause that was running then.
+TEST(PosixTerminal, ALoneEscComesAfterItsWaitWithTheMomentItWasTyped) {
+    defaultSignals();
+    Pty pty(25, 80);
+    SilentAudio audio;
+    PosixTerminal terminal(pty.slave(), pty.slave(), audio);
+    terminal.waitInput(0.0);
+    const double before = terminal.monotonicSeconds();
+    pty.type("\x1b");
+    const Input input = terminal.waitInput(kPatience.count());
+    EXPECT_EQ(input.keys, std::vector<std::string>{keys::escape});
+    ASSERT_TRUE(input.firstKeyTypedAt.has_value());
+    EXPECT_GE(*input.firstKeyTypedAt, before - 0.001);
+    EXPECT_LT(*input.firstKeyTypedAt, terminal.monotonicSeconds() - 0.4) << "it came out later";
+
+    pty.type("z");
+    EXPECT_FALSE(terminal.waitInput(kPatience.count()).firstKeyTypedAt) << "typed as it comes";
+}
+
 TEST(PosixTerminal, ATooSmallWindowIsAskedToGrowAndTheScreenComesBackOnceItFits) {
     defaultSignals();
     Pty pty(23, 80);

@@ -59,6 +59,10 @@ volatile sig_atomic_t gScreenEntered = 0;  // and so are its escapes: written ou
 volatile sig_atomic_t gSignalArrived = 0;  // the pipe may hold a signal not yet looked at
 char gLeaveBytes[64];
 std::size_t gLeaveLength = 0;
+// The request for the window's first size, written after the leave string
+// while the window has the size we asked for it; 0 long when it has not.
+char gSizeBackBytes[32];
+volatile sig_atomic_t gSizeBackLength = 0;
 bool gInstanceExists = false;
 
 // The signals the loop handles, by way of the pipe.
@@ -120,6 +124,8 @@ extern "C" void onCrashSignal(int signal) {
     for (int stop : kJobControlSignals) sigaction(stop, &byDefault, nullptr);
     if (gScreenEntered) {
         [[maybe_unused]] const ssize_t ignored = write(gOutputFd, gLeaveBytes, gLeaveLength);
+        [[maybe_unused]] const ssize_t back =
+            write(gOutputFd, gSizeBackBytes, static_cast<std::size_t>(gSizeBackLength));
         gScreenEntered = 0;
     }
     if (gRawModes) {
@@ -220,6 +226,22 @@ struct WindowSize {
     int rows = 0, columns = 0;
 };
 
+// xterm's window command for a size in characters.
+std::string resizeRequest(int rows, int columns) {
+    return "\x1b[8;" + std::to_string(rows) + ';' + std::to_string(columns) + 't';
+}
+
+// The size to ask back on the way out, or none. The crash handler reads it,
+// so its length goes to 0 before the bytes change and is set after them.
+void offerSizeBack(bool offered, int rows, int columns) {
+    gSizeBackLength = 0;
+    if (!offered) return;
+    const std::string request = resizeRequest(rows, columns);
+    if (request.size() > sizeof gSizeBackBytes) return;
+    std::memcpy(gSizeBackBytes, request.data(), request.size());
+    gSizeBackLength = static_cast<sig_atomic_t>(request.size());
+}
+
 // The one place the window's size is read.
 WindowSize readWindowSize(int fd) {
     winsize size{};
@@ -316,7 +338,12 @@ void PosixTerminal::leaveModes() {
     if (modesToEnter_.empty()) {
         gScreenEntered = 0;
         writeAll(std::string_view(gLeaveBytes, gLeaveLength));
+        writeAll(std::string_view(gSizeBackBytes, static_cast<std::size_t>(gSizeBackLength)));
     }
+    // The window has its first size again, or is asked for it: a return from
+    // a suspension finds it as the shell left it, and asks anew.
+    offerSizeBack(false, 0, 0);
+    resizeAsked_ = false;
     modesToEnter_.clear();
     setModes(in_, gSavedModes, TCSADRAIN);
     if (gOutputModesFd >= 0) setModes(gOutputModesFd, gSavedOutputModes, TCSADRAIN);
@@ -360,11 +387,16 @@ void PosixTerminal::repaint() {
     std::string bytes;
     if (fit_ != render::WindowFit::whole && !resizeAsked_) {
         resizeAsked_ = true;
-        bytes = "\x1b[8;";
-        bytes += std::to_string(std::max(size.rows, model::kRows));
-        bytes += ';';
-        bytes += std::to_string(std::max(size.columns, model::kColumns));
-        bytes += 't';
+        foundRows_ = size.rows;
+        foundColumns_ = size.columns;
+        askedRows_ = std::max(size.rows, model::kRows);
+        askedColumns_ = std::max(size.columns, model::kColumns);
+        bytes = resizeRequest(askedRows_, askedColumns_);
+    } else if (resizeAsked_) {
+        // The window grew as asked: we changed it, and give its size back
+        // when we leave. Any other size is the player's choice, and stays.
+        offerSizeBack(size.rows == askedRows_ && size.columns == askedColumns_, foundRows_,
+                      foundColumns_);
     }
     bytes += fit_ == render::WindowFit::tooSmall ? render::renderTooSmall(size.rows, size.columns)
                                                  : renderer_.frame(view());

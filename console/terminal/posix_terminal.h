@@ -107,6 +107,9 @@ class PosixTerminal : public console::Backend {
     std::string modesToEnter_;  // the modes' escapes, sent with the next write
     render::WindowFit fit_ = render::WindowFit::whole;
     bool resizeAsked_ = false;
+    // The window as we found it and the size we asked it for: once it has
+    // taken that size, every way out asks for the found one back.
+    int foundRows_ = 0, foundColumns_ = 0, askedRows_ = 0, askedColumns_ = 0;
     int stopSignal_ = 0;  // what the stop under way is by: set by suspend
 };
 

@@ -290,6 +290,48 @@ TEST(Terminals, EndLeavesATerminalWithoutAnAlternateScreenBlankWithTheCursorAtTh
     }));
 }
 
+// xterm with allowWindowOps, and some emulators by default, grant the request
+// for a 25th row: the window is asked for its first size back on the way out,
+// by End and by a signal alike. A size the player then chose is left alone.
+TEST(Terminals, AWindowThatGrewAtOurRequestIsAskedBackToItsFirstSizeOnTheWayOut) {
+    if (!pokerBinary()) GTEST_SKIP() << "POKER_BINARY is not set";
+    const auto windowRequests = [](const Emulator& e) {
+        std::vector<std::vector<long>> sizes;
+        for (const auto& csi : e.unknownCsi())
+            if (csi.command == 't' && !csi.arguments.empty() && csi.arguments[0] == 8)
+                sizes.push_back(csi.arguments);
+        return sizes;
+    };
+    const struct {
+        const char* what;
+        int grantedRows, grantedColumns;  // the size the window takes after the request
+        bool bySignal;
+        std::vector<std::vector<long>> requests;
+    } cases[] = {
+        {"End", 25, 80, false, {{8, 25, 80}, {8, 24, 80}}},
+        {"SIGTERM", 25, 80, true, {{8, 25, 80}, {8, 24, 80}}},
+        {"a size of the player's", 30, 100, false, {{8, 25, 80}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramOnPty run(24, kUtf8);
+        ASSERT_TRUE(run.shows([&](const Emulator& e) { return !windowRequests(e).empty(); }));
+        run.pty().resize(c.grantedRows, c.grantedColumns);  // the kernel tells the program
+        ASSERT_TRUE(run.hurryThroughTheOpening());
+        run.pty().type("1\r");
+        ASSERT_TRUE(run.showsText(25, 64, U"End FINE gioco")) << "the whole screen, not folded";
+        if (c.bySignal)
+            kill(run.pid(), SIGTERM);
+        else
+            run.pty().type("\x1b[F");  // End
+        const int status = waitForEnd(run.pid());
+        EXPECT_TRUE(c.bySignal ? WIFSIGNALED(status) : WIFEXITED(status));
+        EXPECT_TRUE(
+            run.shows([](const Emulator& e) { return !e.altScreen() && e.cursorVisible(); }));
+        EXPECT_EQ(windowRequests(run.pty().emulator()), c.requests);
+    }
+}
+
 // A terminal that cannot place the cursor cannot show the game: said on
 // standard error before anything is written to the terminal.
 TEST(Terminals, ATerminalThatCannotPlaceTheCursorIsRefusedAndLeftUntouched) {

@@ -61,6 +61,21 @@ Capabilities capabilitiesFor(const TerminalEnvironment& environment, const Termi
     capabilities.glyphs = GlyphEncoding::forCharset(
         capabilities.charset, entry ? entry->lineDrawing : xtermLineDrawing());
     capabilities.moves = entry ? entry->moves : kXtermMoves;
+    if (entry) {
+        // Both ways or neither: a screen entered must be left.
+        const bool fits = entry->enterScreen.size() <= kLongestScreenSwitch &&
+                          entry->leaveScreen.size() <= kLongestScreenSwitch;
+        const bool both = !entry->enterScreen.empty() && !entry->leaveScreen.empty();
+        capabilities.enterScreen = fits && both ? entry->enterScreen : "";
+        capabilities.leaveScreen = fits && both ? entry->leaveScreen : "";
+        // An entry without colours is believed, unless something else says
+        // the terminal has them: a COLORTERM of any kind, a TERM that names
+        // 256 colours, xterm's own word (chooseColours went past sixteen).
+        capabilities.colourless = entry->colours < 8 &&
+                                  capabilities.colours == ColourMode::sixteen &&
+                                  environment.colorterm.value_or("").empty();
+        capabilities.reverse = entry->reverse;
+    }
     return capabilities;
 }
 

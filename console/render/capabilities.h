@@ -4,6 +4,7 @@
 // the terminfo database says of TERM. Everything here is pure; main reads the
 // environment and the database, and passes them in.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -48,6 +49,9 @@ struct TerminfoEntry {
     bool cursorAddressing = false;  // "cup"
     LineDrawing lineDrawing;        // acsc, smacs, rmacs, enacs
     TerminalMoves moves;            // bce, ech, el, ed, rep
+    std::string enterScreen;        // smcup: to the alternate screen; empty when it has none
+    std::string leaveScreen;        // rmcup: back from it
+    bool reverse = false;           // rev: reverse video
 };
 
 struct Capabilities {
@@ -59,7 +63,20 @@ struct Capabilities {
     model::Charset charset;  // what the terminal reads and what its keys send
     GlyphEncoding glyphs = GlyphEncoding::utf8();
     TerminalMoves moves;  // none unless the terminal is known to have them
+    // The way to the alternate screen and back, xterm's unless terminfo
+    // says otherwise; both empty for a terminal that has none.
+    std::string enterScreen = "\x1b[?1049h";
+    std::string leaveScreen = "\x1b[?1049l";
+    // No colour codes at all, for a terminal whose entry has no colours:
+    // what stands on a background of its own is drawn in reverse video where
+    // the terminal has it (`reverse`), everything else in its own pen.
+    bool colourless = false;
+    bool reverse = false;
 };
+
+// The longest way to the alternate screen or back that we take from an
+// entry: the way back is kept ready for a crash, in a buffer of its own.
+inline constexpr std::size_t kLongestScreenSwitch = 32;
 
 // `entry` is null when the terminfo database does not know TERM.
 ColourMode chooseColours(const TerminalEnvironment& environment, const TerminfoEntry* entry);

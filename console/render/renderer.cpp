@@ -12,9 +12,12 @@
 namespace poker::render {
 
 struct SgrCodes {
-    std::array<std::string, 16> foreground;  // SGR parameters of each colour
+    std::array<std::string, 16> foreground;  // SGR parameters of each colour; may be none
     std::array<std::string, 8> background;
     std::bitset<256> blanks;  // the glyphs the terminal receives as one space
+    // A terminal without colours may know no way to end reverse video or
+    // blinking but the reset of its whole pen.
+    bool offOnlyByReset = false;
 };
 
 namespace {
@@ -268,20 +271,27 @@ class Painter {
                   : model::Attribute::make(hint.foreground(), wanted.background(), wanted.blink());
         std::string parameters;
         const auto add = [&parameters](const std::string& p) {
+            if (p.empty()) return;
             if (!parameters.empty()) parameters += ';';
             parameters += p;
         };
-        const bool fresh = penState_ != Pen::set;
-        if (penState_ == Pen::unknown) add("0");
+        const bool turnsOff = penState_ == Pen::set && codes_->offOnlyByReset &&
+                              ((pen_.background() != 0 && target.background() == 0) ||
+                               (pen_.blink() && !target.blink()));
+        const bool fresh = penState_ != Pen::set || turnsOff;
+        if (penState_ == Pen::unknown || turnsOff) add("0");
         if (fresh || pen_.foreground() != target.foreground())
             add(foregroundCode(target.foreground()));
         if (fresh || pen_.background() != target.background())
             add(backgroundCode(target.background()));
         if (fresh ? target.blink() : pen_.blink() != target.blink())
             add(target.blink() ? "5" : "25");
-        out += "\x1b[";
-        out += parameters;
-        out += 'm';
+        // Nothing to say when the terminal's own pen is the one wanted.
+        if (!parameters.empty()) {
+            out += "\x1b[";
+            out += parameters;
+            out += 'm';
+        }
         pen_ = target;
         penState_ = Pen::set;
     }
@@ -518,12 +528,41 @@ std::string colourCode(ColourMode mode, bool foreground, int colour) {
     return s;
 }
 
+// The screen as a terminal without colours shows it. What a colour told
+// apart is kept where it stood out: the background most cells have is the
+// paper, and every cell on another one stands on background 7, which the
+// codes turn into reverse video. Blinking stays.
+model::Screen monochrome(const model::Screen& screen) {
+    int counts[8] = {};
+    for (int r = 1; r <= model::kRows; ++r)
+        for (int c = 1; c <= model::kColumns; ++c) ++counts[screen.at(r, c).attribute.background()];
+    const int paper = static_cast<int>(std::max_element(std::begin(counts), std::end(counts)) -
+                                       std::begin(counts));
+    model::Screen out = screen;
+    for (int r = 1; r <= model::kRows; ++r) {
+        for (int c = 1; c <= model::kColumns; ++c) {
+            model::Attribute& attribute = out.at(r, c).attribute;
+            attribute = model::Attribute::make(7, attribute.background() == paper ? 0 : 7,
+                                               attribute.blink());
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 Renderer::Renderer(Capabilities terminal) : terminal_(std::move(terminal)) {
     auto codes = std::make_shared<SgrCodes>();
-    for (int c = 0; c < 16; ++c) codes->foreground[c] = colourCode(terminal_.colours, true, c);
-    for (int c = 0; c < 8; ++c) codes->background[c] = colourCode(terminal_.colours, false, c);
+    if (terminal_.colourless) {
+        // The screens come here as monochrome() makes them: the terminal's
+        // own pen on background 0, reverse video on the other.
+        if (terminal_.reverse) codes->background.fill(std::string(1, '7'));
+        codes->background[0].clear();
+        codes->offOnlyByReset = true;
+    } else {
+        for (int c = 0; c < 16; ++c) codes->foreground[c] = colourCode(terminal_.colours, true, c);
+        for (int c = 0; c < 8; ++c) codes->background[c] = colourCode(terminal_.colours, false, c);
+    }
     for (int g = 0; g < 256; ++g) {
         const auto glyph = static_cast<std::uint8_t>(g);
         codes->blanks[g] =
@@ -539,7 +578,10 @@ void Renderer::setWindow(int rows, int columns) {
     known_ = false;
 }
 
-std::string Renderer::frame(const model::Screen& next) {
+std::string Renderer::frame(const model::Screen& asked) {
+    std::optional<model::Screen> colourless;
+    if (terminal_.colourless) colourless = monochrome(asked);
+    const model::Screen& next = colourless ? *colourless : asked;
     const std::optional<Position> cursor =
         known_ ? std::optional<Position>(Position{shown_.cursorRow, shown_.cursorColumn})
                : std::nullopt;

@@ -98,6 +98,9 @@ std::optional<TerminfoEntry> readTerminfo(const std::string& term) {
     entry.moves.eraseLine = stringCapability("el") == "\x1b[K";
     entry.moves.eraseDisplay = stringCapability("ed") == "\x1b[J";
     entry.moves.repeat = stringCapability("rep") == "%p1%c\x1b[%p2%{1}%-%db";
+    entry.enterScreen = stringCapability("smcup");
+    entry.leaveScreen = stringCapability("rmcup");
+    entry.reverse = !stringCapability("rev").empty();
     del_curterm(cur_term);
     return entry;
 }

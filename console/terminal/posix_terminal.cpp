@@ -26,14 +26,15 @@ namespace poker::terminal {
 namespace {
 
 // Every change this program makes to the terminal by escape sequence, with
-// its undo. Entering writes the changes in order, leaving the undos in reverse.
+// its undo. Entering writes the changes in order, leaving the undos in
+// reverse. The first change of all is the terminal's own way to its
+// alternate screen, where it has one (Capabilities::enterScreen): the
+// shell's screen stays as it was, and comes back when we leave.
 struct ModeChange {
     const char* set;
     const char* undo;
 };
 constexpr ModeChange kModeChanges[] = {
-    // The shell's screen stays as it was, and comes back when we leave.
-    {"\x1b[?1049h", "\x1b[?1049l"},
     // Writing the last cell of row 25 must never scroll the screen.
     {"\x1b[?7l", "\x1b[?7h"},
     // Every frame hides the cursor, or shows it where the screen says; the
@@ -276,9 +277,16 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd, sound::AudioSink& audio,
     if (leave.size() > 16) leave.clear();
     for (auto change = std::rbegin(kModeChanges); change != std::rend(kModeChanges); ++change)
         leave += change->undo;
+    render::Capabilities& capabilities = options_.capabilities;
+    if (capabilities.enterScreen.size() > render::kLongestScreenSwitch ||
+        capabilities.leaveScreen.size() > render::kLongestScreenSwitch) {
+        capabilities.enterScreen.clear();
+        capabilities.leaveScreen.clear();
+    }
+    leave += capabilities.leaveScreen;
     std::memcpy(gLeaveBytes, leave.data(), leave.size());
     gLeaveLength = leave.size();
-    static_assert(sizeof gLeaveBytes > 40 + 16);
+    static_assert(sizeof gLeaveBytes >= 16 + 16 + render::kLongestScreenSwitch);
 
     if (!options_.stopProcess) {
         options_.stopProcess = [this] {
@@ -327,7 +335,7 @@ void PosixTerminal::enterModes() {
     setModes(in_, rawModes(gSavedModes), TCSANOW);
     if (gOutputModesFd >= 0) setModes(gOutputModesFd, rawOutputModes(gSavedOutputModes), TCSANOW);
     gRawModes = 1;
-    modesToEnter_.clear();
+    modesToEnter_ = options_.capabilities.enterScreen;
     for (const ModeChange& change : kModeChanges) modesToEnter_ += change.set;
     // Some terminals must be told once which set their line drawing is.
     modesToEnter_ += options_.capabilities.glyphs.enableLineDrawing();

@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "support/files.h"
 #include "support/game_on_pty.h"
 #include "support/program_run.h"
+#include "support/sgr_parameters.h"
 #include "support/temporary_directory.h"
 
 using namespace poker;
@@ -266,6 +268,22 @@ TEST(Terminals, TheCLocaleGetsSevenBitBytesAndLineDrawing) {
     ProgramOnPty run(24, kCLocale);
     playTheScreens(run, 24);
     expectOnlyBytesTheSetShows(run.pty().received(), true);
+}
+
+// vt100's entry has neither an alternate screen nor colours: none is asked
+// for, and the game plays in the terminal's own pen, what stands out in
+// reverse video.
+TEST(Terminals, AVt100GetsNoAlternateScreenAndNoColourAndPlays) {
+    if (!pokerBinary()) GTEST_SKIP() << "POKER_BINARY is not set";
+    const Terminal vt100{"vt100", true, {"TERM=vt100"}, U'░', U'◄', U'ò'};
+    ProgramOnPty run(25, vt100);
+    playTheScreens(run, 25);
+    const std::string bytes = run.pty().received();
+    EXPECT_EQ(bytes.find("\x1b[?1049"), std::string::npos);
+    const std::vector<std::string> pens = sgrParameters(bytes);
+    for (const std::string& p : pens) EXPECT_TRUE(p == "0" || p == "5" || p == "7") << "SGR " << p;
+    EXPECT_NE(std::find(pens.begin(), pens.end(), "7"), pens.end())
+        << "the start screen's frame stands on a background of its own";
 }
 
 // GNU screen by default, and tmux with `alternate-screen off`, stay on the

@@ -26,6 +26,7 @@ class Emulator {
         int width = 1;
         Colour foreground, background;
         bool blink = false;
+        bool reverse = false;
     };
 
     // `utf8` false: a terminal of one byte per character, ISO-8859-1, as in
@@ -91,6 +92,7 @@ class Emulator {
         g.foreground = colour(cell.fg, true);
         g.background = colour(cell.bg, false);
         g.blink = cell.attrs.blink != 0;
+        g.reverse = cell.attrs.reverse != 0;
         return g;
     }
     // The same cell with its colours as the player sees them: palette

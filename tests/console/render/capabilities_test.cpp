@@ -130,6 +130,58 @@ TEST(Capabilities, TheTerminfoDatabaseIsReadForColoursAndCursorAddressing) {
               ColourMode::indexed256);
 }
 
+// The alternate screen and the colours as the entry has them: a terminal
+// without them gets neither, unless something else says it has colours.
+TEST(Capabilities, TheEntryDecidesTheAlternateScreenAndWhetherThereAreColoursAtAll) {
+    const auto vt100 = readTerminfo("vt100");
+    ASSERT_TRUE(vt100.has_value());
+    EXPECT_EQ(vt100->enterScreen, "");
+    EXPECT_EQ(vt100->leaveScreen, "");
+    EXPECT_TRUE(vt100->reverse);
+    const auto xterm = readTerminfo("xterm-256color");
+    ASSERT_TRUE(xterm.has_value());
+    EXPECT_EQ(xterm->enterScreen.rfind("\x1b[?1049h", 0), 0u) << "it may save the title too";
+    EXPECT_EQ(xterm->leaveScreen.rfind("\x1b[?1049l", 0), 0u);
+
+    TerminfoEntry tooLong = *xterm;
+    tooLong.leaveScreen = std::string(kLongestScreenSwitch + 1, 'x');
+    TerminfoEntry enterOnly = *xterm;
+    enterOnly.leaveScreen.clear();
+    const struct {
+        const char* what;
+        TerminalEnvironment environment;
+        const TerminfoEntry* entry;
+        bool alternateScreen;
+        bool colourless;
+    } cases[] = {
+        {"vt100", environment("vt100"), &*vt100, false, true},
+        {"vt100, but COLORTERM says otherwise", environment("vt100", "truecolor"), &*vt100, false,
+         false},
+        {"vt100, and any COLORTERM at all", environment("vt100", "yes"), &*vt100, false, false},
+        {"a TERM naming 256 colours on an entry without them", environment("vt100-256color"),
+         &*vt100, false, false},
+        {"xterm-256color", environment("xterm-256color"), &*xterm, true, false},
+        {"a way back too long to keep ready", environment("xterm-256color"), &tooLong, false,
+         false},
+        {"a way in without a way back", environment("xterm-256color"), &enterOnly, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Capabilities capabilities = capabilitiesFor(c.environment, c.entry);
+        EXPECT_EQ(capabilities.enterScreen.empty(), !c.alternateScreen);
+        EXPECT_EQ(capabilities.leaveScreen.empty(), !c.alternateScreen);
+        if (c.alternateScreen) {
+            EXPECT_EQ(capabilities.enterScreen, c.entry->enterScreen);
+        }
+        EXPECT_EQ(capabilities.colourless, c.colourless);
+    }
+    // A TERM the database lacks is taken for xterm, alternate screen and all.
+    const Capabilities unknown = capabilitiesFor(environment("xterm-kitty"), nullptr);
+    EXPECT_EQ(unknown.enterScreen, "\x1b[?1049h");
+    EXPECT_EQ(unknown.leaveScreen, "\x1b[?1049l");
+    EXPECT_FALSE(unknown.colourless);
+}
+
 TEST(Capabilities, TerminalsThatCannotPlaceTheCursorAreRefusedByName) {
     TerminfoEntry noCursor;
     TerminfoEntry full;

@@ -9,6 +9,7 @@
 #include "console/render/palette.h"
 #include "support/busy_screen.h"
 #include "support/emulator.h"
+#include "support/sgr_parameters.h"
 
 using namespace poker;
 using namespace poker::model;
@@ -415,6 +416,58 @@ TEST(Renderer, TheCursorOnARowThatDidNotChangeShowsItsCellInItsOwnColours) {
             EXPECT_LE(renderer.frame(screen).size(), std::string_view("\x1b[11;80H").size())
                 << "only the cursor moves";
         }
+    }
+}
+
+// A terminal without colours (vt100): no colour code at all; what stands on
+// a background of its own shows in reverse video where the terminal has it,
+// and goes back to the plain pen by the one way every terminal knows.
+TEST(Renderer, WithoutColoursWhatStandsOnABackgroundOfItsOwnIsInReverseVideo) {
+    for (const bool reverse : {true, false}) {
+        SCOPED_TRACE(reverse ? "with reverse video" : "without");
+        Capabilities terminal;
+        terminal.colourless = true;
+        terminal.reverse = reverse;
+        Renderer renderer(terminal);
+        renderer.setWindow(kRows, kColumns);
+        Emulator emulator(kRows, kColumns);
+        inOurModes(emulator);
+
+        Screen screen;
+        screen.fill(Attribute::make(14, 1, false));  // the paper: blue
+        for (int c = 12; c <= 67; ++c) screen.at(12, c) = Cell{'Q', Attribute::make(12, 0, false)};
+        screen.at(20, 5) = Cell{'X', Attribute::make(0, 4, true)};  // blinking on red
+        screen.at(5, 5) = Cell{'p', Attribute::make(15, 1, false)};
+        std::string bytes = renderer.frame(screen);
+        emulator.feed(bytes);
+        const auto plain = [&](int row, int column) {
+            const Emulator::Glyph g = emulator.at(row, column);
+            return g.foreground.isDefault && g.background.isDefault;
+        };
+        for (const auto& [row, column] : {std::pair{12, 12}, {12, 67}, {20, 5}, {5, 5}, {1, 1}}) {
+            SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column));
+            EXPECT_TRUE(plain(row, column));
+            EXPECT_EQ(emulator.at(row, column).reverse, reverse && row != 5 && row != 1);
+        }
+        EXPECT_EQ(emulator.at(12, 30).character, U'Q');
+        EXPECT_EQ(emulator.at(5, 5).character, U'p');
+        EXPECT_TRUE(emulator.at(20, 5).blink);
+
+        // Back to the paper: reverse video and blinking end.
+        screen.fill(Attribute::make(14, 1, false));
+        screen.at(12, 40) = Cell{'q', Attribute::make(7, 1, false)};
+        const std::string after = renderer.frame(screen);
+        bytes += after;
+        emulator.feed(after);
+        for (const auto& [row, column] : {std::pair{12, 12}, {12, 40}, {20, 5}}) {
+            SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column));
+            EXPECT_FALSE(emulator.at(row, column).reverse);
+            EXPECT_FALSE(emulator.at(row, column).blink);
+        }
+        EXPECT_EQ(emulator.at(12, 40).character, U'q');
+        EXPECT_EQ(emulator.at(12, 12).character, U' ');
+        for (const std::string& p : sgrParameters(bytes))
+            EXPECT_TRUE(p == "0" || p == "5" || (reverse && p == "7")) << "SGR " << p;
     }
 }
 

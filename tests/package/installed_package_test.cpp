@@ -20,10 +20,6 @@ namespace {
 // it asks for a key; this only keeps a broken package from hanging the test.
 constexpr std::chrono::seconds kOpeningPatience{120};
 
-bool handedBack(const Emulator& e) {
-    return !e.altScreen() && e.cursorVisible() && e.penIsDefault();
-}
-
 }  // namespace
 
 TEST(InstalledPackage, PlaysThroughTheOpeningAndKeepsItsRankingWhereItStarted) {

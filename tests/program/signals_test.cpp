@@ -145,8 +145,7 @@ TEST(Signals, AFloodOfKeysNeitherGrowsTheProgramNorKeepsSigtermWaiting) {
     ASSERT_NE(status, -1) << "SIGTERM did not end it";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     EXPECT_TRUE(sameModes(before, modesOf(pty.slave())));
-    EXPECT_TRUE(pty.waitUntil(
-        [](const Emulator& e) { return !e.altScreen() && e.cursorVisible() && e.penIsDefault(); }));
+    EXPECT_TRUE(pty.waitUntil(handedBack));
     ASSERT_GT(normalKilobytes, 0) << "no /proc to read the memory from";
     EXPECT_LE(floodedKilobytes, normalKilobytes + 8L * 1024);
     std::printf(

@@ -450,6 +450,5 @@ TEST(Terminals, AnOutputOnAnotherTerminalIsSetUpAndHandedBackToo) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_TRUE(sameModes(keyboardBefore, modesOf(keyboard.slave())));
     EXPECT_TRUE(sameModes(windowBefore, modesOf(window.slave())));
-    EXPECT_TRUE(window.waitUntil(
-        [](const Emulator& e) { return !e.altScreen() && e.cursorVisible() && e.penIsDefault(); }));
+    EXPECT_TRUE(window.waitUntil(handedBack));
 }

@@ -254,4 +254,10 @@ class Emulator {
     std::vector<Csi> unknownCsi_;
 };
 
+// What a shell finds once a program has handed the terminal back: the main
+// screen, the cursor shown, and the terminal's own colours.
+inline bool handedBack(const Emulator& e) {
+    return !e.altScreen() && e.cursorVisible() && e.penIsDefault();
+}
+
 }  // namespace poker

@@ -246,9 +246,7 @@ bool PtyRun::handedBack() {
 }
 
 bool PtyRun::showsTheShell() {
-    return sameModes(before_, modesOf(pty_.slave())) && pty_.waitUntil([](const Emulator& e) {
-        return !e.altScreen() && e.cursorVisible() && e.penIsDefault();
-    });
+    return sameModes(before_, modesOf(pty_.slave())) && pty_.waitUntil(poker::handedBack);
 }
 
 int waitForEnd(pid_t pid, std::chrono::milliseconds patience) {

@@ -25,10 +25,6 @@ using namespace poker::terminal;
 
 namespace {
 
-bool handedBack(const Emulator& e) {
-    return !e.altScreen() && e.cursorVisible() && e.penIsDefault();
-}
-
 Screen greeting() {
     Screen s;
     const std::string text = "Ciao \x8a";

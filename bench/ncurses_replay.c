@@ -11,7 +11,7 @@ static int pair_of(uint8_t attribute) {
     return 1 + (attribute & 15) + 16 * ((attribute >> 4) & 7);
 }
 
-int replay_begin(const char* term, FILE* out, FILE* in, const int colours[16]) {
+int replay_begin(const char* term, FILE* out, FILE* in, const int colors[16]) {
     replay_terminal = newterm(term, out, in);
     if (!replay_terminal) return 0;
     set_term(replay_terminal);
@@ -21,8 +21,8 @@ int replay_begin(const char* term, FILE* out, FILE* in, const int colours[16]) {
     start_color();
     for (int background = 0; background < 8; ++background)
         for (int foreground = 0; foreground < 16; ++foreground)
-            init_extended_pair(1 + foreground + 16 * background, colours[foreground],
-                               colours[background]);
+            init_extended_pair(1 + foreground + 16 * background, colors[foreground],
+                               colors[background]);
     cursor_shown = 1;
     return 1;
 }

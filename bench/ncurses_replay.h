@@ -26,9 +26,9 @@ struct replay_screen {
 };
 
 /* Starts ncurses for terminal type `term` on `out`; the locale must be UTF-8
- * already. `colours` gives the ncurses colour number of each of the sixteen
+ * already. `colors` gives the ncurses colour number of each of the sixteen
  * text-screen colours. Returns 0 when ncurses does not know the type. */
-int replay_begin(const char* term, FILE* out, FILE* in, const int colours[16]);
+int replay_begin(const char* term, FILE* out, FILE* in, const int colors[16]);
 /* Puts the screen into ncurses' window without refreshing. */
 void replay_draw(const struct replay_screen* screen);
 /* Draws and refreshes, as a wait for a key (getch) would. */

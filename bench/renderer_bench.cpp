@@ -15,7 +15,7 @@ using namespace poker::render;
 namespace {
 
 // A terminal with xterm's moves in the given colours.
-Capabilities xterm(ColourMode mode) {
+Capabilities xterm(ColorMode mode) {
     Capabilities terminal(mode);
     terminal.moves = kXtermMoves;
     return terminal;
@@ -23,7 +23,7 @@ Capabilities xterm(ColourMode mode) {
 
 // An ISO-8859-1 terminal with xterm's line drawing, in 256 colours.
 Capabilities latin1() {
-    Capabilities terminal = xterm(ColourMode::indexed256);
+    Capabilities terminal = xterm(ColorMode::indexed256);
     terminal.charset = charsetNamed("ISO-8859-1");
     terminal.glyphs = GlyphEncoding::forCharset(terminal.charset, xtermLineDrawing());
     return terminal;
@@ -49,7 +49,7 @@ void fullRepaint(benchmark::State& state, const Capabilities& terminal) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 
-void fewCells(benchmark::State& state, ColourMode mode) {
+void fewCells(benchmark::State& state, ColorMode mode) {
     const Screen before = busyScreen();
     Screen after = before;
     after.at(23, 40).glyph = '5';
@@ -82,10 +82,10 @@ void decodeKeys(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(fullRepaint, sixteen, xterm(ColourMode::sixteen));
-BENCHMARK_CAPTURE(fullRepaint, indexed256, xterm(ColourMode::indexed256));
-BENCHMARK_CAPTURE(fullRepaint, trueColour, xterm(ColourMode::trueColour));
+BENCHMARK_CAPTURE(fullRepaint, sixteen, xterm(ColorMode::sixteen));
+BENCHMARK_CAPTURE(fullRepaint, indexed256, xterm(ColorMode::indexed256));
+BENCHMARK_CAPTURE(fullRepaint, trueColor, xterm(ColorMode::trueColor));
 BENCHMARK_CAPTURE(fullRepaint, latin1LineDrawing, latin1());
-BENCHMARK_CAPTURE(fewCells, sixteen, ColourMode::sixteen);
-BENCHMARK_CAPTURE(fewCells, trueColour, ColourMode::trueColour);
+BENCHMARK_CAPTURE(fewCells, sixteen, ColorMode::sixteen);
+BENCHMARK_CAPTURE(fewCells, trueColor, ColorMode::trueColor);
 BENCHMARK(decodeKeys);

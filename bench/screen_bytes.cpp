@@ -54,15 +54,15 @@ struct Form {
     const char* term;         // ours
     const char* colorterm;    // ours
     const char* ncursesTerm;  // ncurses needs a direct-colour entry for 24-bit colour
-    const int (&ncursesColours)[16];
-    ColourMode mode;  // what ours must choose
+    const int (&ncursesColors)[16];
+    ColorMode mode;  // what ours must choose
 };
 
 const Form kForms[] = {
-    {"16 colours", "xterm-16color", nullptr, "xterm-16color", kAnsiOfVga, ColourMode::sixteen},
+    {"16 colours", "xterm-16color", nullptr, "xterm-16color", kAnsiOfVga, ColorMode::sixteen},
     {"256 colours", "xterm-256color", nullptr, "xterm-256color", kNearest256.of,
-     ColourMode::indexed256},
-    {"24-bit", "xterm-256color", "truecolor", "xterm-direct", kVgaRgb, ColourMode::trueColour},
+     ColorMode::indexed256},
+    {"24-bit", "xterm-256color", "truecolor", "xterm-direct", kVgaRgb, ColorMode::trueColor},
 };
 
 // What the program makes of that terminal, read as main reads it.
@@ -74,7 +74,7 @@ Capabilities capabilitiesOf(const Form& form) {
     const std::optional<TerminfoEntry> entry = readTerminfo(form.term);
     if (!entry) throw std::runtime_error(std::string("terminfo does not know ") + form.term);
     Capabilities capabilities = capabilitiesFor(environment, &*entry);
-    if (capabilities.colours != form.mode)
+    if (capabilities.colors != form.mode)
         throw std::runtime_error(std::string("another colour form for ") + form.name);
     return capabilities;
 }
@@ -124,7 +124,7 @@ Capture runNcurses(const Form& form, const RecordedGame& game) {
     std::FILE* out = fdopen(dup(pty.slave()), "w");
     std::FILE* in = fdopen(dup(pty.slave()), "r");
     Capture capture;
-    if (!replay_begin(form.ncursesTerm, out, in, form.ncursesColours))
+    if (!replay_begin(form.ncursesTerm, out, in, form.ncursesColors))
         throw std::runtime_error(std::string("ncurses does not know ") + form.ncursesTerm);
     capture.start = pty.take();
     for (const Screen& screen : game.waits) {

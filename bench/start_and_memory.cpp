@@ -43,7 +43,7 @@ bool showsRedFrame(const Emulator& e) {
     if (!e.altScreen() || e.cursorVisible()) return false;
     for (int r = 1; r <= kRows; ++r) {
         for (int c = 1; c <= kColumns; ++c) {
-            const Emulator::Colour bg = e.seenAt(r, c).background;
+            const Emulator::Color bg = e.seenAt(r, c).background;
             if (bg.red < 0x80 || bg.green > 0x40 || bg.blue > 0x40) return false;
         }
     }

@@ -54,7 +54,7 @@ void drawRanking(const GameState& state, console::Console& console) {
 
     for (int k = 1; k <= kRanks; ++k) {
         const RankingEntry& entry = state.ranking[k];
-        console.setColor(entry.marker.empty() ? kEntryColour : kNewEntryColour);
+        console.setColor(entry.marker.empty() ? kEntryColor : kNewEntryColor);
         console.locate(2 * k + 3, 29);
         console.print(entry.entryName);
         console.locate(2 * k + 3, 47);

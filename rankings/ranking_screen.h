@@ -8,8 +8,8 @@
 namespace poker {
 
 // Entries of the latest game stand out in yellow; the others are light cyan.
-inline constexpr console::Color kEntryColour = console::Color::lightCyan;
-inline constexpr console::Color kNewEntryColour = console::Color::yellow;
+inline constexpr console::Color kEntryColor = console::Color::lightCyan;
+inline constexpr console::Color kNewEntryColor = console::Color::yellow;
 
 // Draws the table, saves it (drawn again first when the file held another
 // run's newer table), waits for Enter and clears the screen.

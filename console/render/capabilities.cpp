@@ -11,11 +11,11 @@ bool endsWith(std::string_view text, std::string_view end) {
 }
 
 // terminfo's count for a terminal with 24-bit colour (xterm-direct and friends).
-constexpr int kDirectColours = 1 << 24;
+constexpr int kDirectColors = 1 << 24;
 
 }  // namespace
 
-ColourMode chooseColours(const TerminalEnvironment& environment, const TerminfoEntry* entry) {
+ColorMode chooseColors(const TerminalEnvironment& environment, const TerminfoEntry* entry) {
     // GNU screen before version 5 shows no 24-bit colour at all, and passes
     // on the COLORTERM of the terminal it was started in: its windows would
     // get black on white. tmux turns 24-bit colour into what its terminal
@@ -23,19 +23,18 @@ ColourMode chooseColours(const TerminalEnvironment& environment, const TerminfoE
     const bool insideScreen = environment.sty.has_value();
     const std::string colorterm = environment.colorterm.value_or("");
     if (!insideScreen && (colorterm == "truecolor" || colorterm == "24bit"))
-        return ColourMode::trueColour;
-    if (!insideScreen && entry && entry->colours >= kDirectColours) return ColourMode::trueColour;
+        return ColorMode::trueColor;
+    if (!insideScreen && entry && entry->colors >= kDirectColors) return ColorMode::trueColor;
     // A TERM naming 256 colours is believed even where terminfo lacks the entry.
     const std::string term = environment.term.value_or("");
-    if ((entry && entry->colours >= 256) || endsWith(term, "256color"))
-        return ColourMode::indexed256;
+    if ((entry && entry->colors >= 256) || endsWith(term, "256color")) return ColorMode::indexed256;
     // Where terminfo cannot know: xterm as Debian and most systems start it
     // says TERM=xterm, whose entry has 8 colours, yet has had 256 since its
     // patch 111 (1999), and it announces itself in XTERM_VERSION. A TERM of
     // another family means something else runs in between (screen, tmux).
     if (environment.xtermVersion && term.rfind("xterm", 0) == 0 && !insideScreen)
-        return ColourMode::indexed256;
-    return ColourMode::sixteen;
+        return ColorMode::indexed256;
+    return ColorMode::sixteen;
 }
 
 std::optional<std::string> refusal(const TerminalEnvironment& environment,
@@ -56,7 +55,7 @@ std::optional<std::string> refusal(const TerminalEnvironment& environment,
 
 Capabilities capabilitiesFor(const TerminalEnvironment& environment, const TerminfoEntry* entry) {
     Capabilities capabilities;
-    capabilities.colours = chooseColours(environment, entry);
+    capabilities.colors = chooseColors(environment, entry);
     capabilities.charset = model::charsetNamed(environment.codeset);
     capabilities.glyphs = GlyphEncoding::forCharset(
         capabilities.charset, entry ? entry->lineDrawing : xtermLineDrawing());
@@ -71,9 +70,8 @@ Capabilities capabilitiesFor(const TerminalEnvironment& environment, const Termi
         // An entry without colours is believed, unless something else says
         // the terminal has them: a COLORTERM of any kind, a TERM that names
         // 256 colours, xterm's own word (chooseColours went past sixteen).
-        capabilities.colourless = entry->colours < 8 &&
-                                  capabilities.colours == ColourMode::sixteen &&
-                                  environment.colorterm.value_or("").empty();
+        capabilities.colorless = entry->colors < 8 && capabilities.colors == ColorMode::sixteen &&
+                                 environment.colorterm.value_or("").empty();
         capabilities.reverse = entry->reverse;
     }
     return capabilities;

@@ -13,10 +13,10 @@
 
 namespace poker::render {
 
-enum class ColourMode {
+enum class ColorMode {
     sixteen,     // SGR 30-37, 90-97 and 40-47: every terminal, its own palette
     indexed256,  // SGR 38;5 and 48;5 with the fixed entries nearest the classic palette
-    trueColour,  // 24-bit SGR with the classic palette
+    trueColor,   // 24-bit SGR with the classic palette
 };
 
 // The variables that describe the terminal, each unset or its value.
@@ -45,7 +45,7 @@ inline constexpr TerminalMoves kXtermMoves{true, true, true, true, true};
 // The part of a terminfo entry we use. Add a field here for every further
 // capability the terminal code comes to need.
 struct TerminfoEntry {
-    int colours = -1;               // "colors"; -1 when the entry has none
+    int colors = -1;                // "colors"; -1 when the entry has none
     bool cursorAddressing = false;  // "cup"
     LineDrawing lineDrawing;        // acsc, smacs, rmacs, enacs
     TerminalMoves moves;            // bce, ech, el, ed, rep
@@ -57,9 +57,9 @@ struct TerminfoEntry {
 struct Capabilities {
     // A UTF-8 terminal with the given colours.
     Capabilities() = default;
-    explicit Capabilities(ColourMode colourMode) : colours(colourMode) {}
+    explicit Capabilities(ColorMode colorMode) : colors(colorMode) {}
 
-    ColourMode colours = ColourMode::sixteen;
+    ColorMode colors = ColorMode::sixteen;
     model::Charset charset;  // what the terminal reads and what its keys send
     GlyphEncoding glyphs = GlyphEncoding::utf8();
     TerminalMoves moves;  // none unless the terminal is known to have them
@@ -70,7 +70,7 @@ struct Capabilities {
     // No colour codes at all, for a terminal whose entry has no colours:
     // what stands on a background of its own is drawn in reverse video where
     // the terminal has it (`reverse`), everything else in its own pen.
-    bool colourless = false;
+    bool colorless = false;
     bool reverse = false;
 };
 
@@ -79,7 +79,7 @@ struct Capabilities {
 inline constexpr std::size_t kLongestScreenSwitch = 32;
 
 // `entry` is null when the terminfo database does not know TERM.
-ColourMode chooseColours(const TerminalEnvironment& environment, const TerminfoEntry* entry);
+ColorMode chooseColors(const TerminalEnvironment& environment, const TerminfoEntry* entry);
 
 // Why the game cannot run on this terminal, in a sentence for standard
 // error; nothing when it can.

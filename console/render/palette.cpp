@@ -25,13 +25,13 @@ constexpr int distanceSquared(Rgb a, Rgb b) {
 // Worked out by the compiler: the program does not spend its start on it.
 constexpr std::array<int, 16> nearestTable() {
     std::array<int, 16> table{};
-    for (int colour = 0; colour < 16; ++colour) {
+    for (int color = 0; color < 16; ++color) {
         int best = 16;
         for (int index = 17; index < 256; ++index)
-            if (distanceSquared(entryOf256(index), kClassicPalette[colour]) <
-                distanceSquared(entryOf256(best), kClassicPalette[colour]))
+            if (distanceSquared(entryOf256(index), kClassicPalette[color]) <
+                distanceSquared(entryOf256(best), kClassicPalette[color]))
                 best = index;
-        table[colour] = best;
+        table[color] = best;
     }
     return table;
 }
@@ -43,8 +43,8 @@ Rgb rgbOf256(int index) {
     return entryOf256(index);
 }
 
-int nearestOf256(int colour) {
-    return kNearest[colour & 15];
+int nearestOf256(int color) {
+    return kNearest[color & 15];
 }
 
 }  // namespace poker::render

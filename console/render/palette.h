@@ -33,10 +33,10 @@ inline constexpr std::array<Rgb, 16> kClassicPalette = {{
     {0xFF, 0xFF, 0xFF},
 }};
 
-// The entry of the 256-colour table nearest to text-screen colour `colour`
+// The entry of the 256-colour table nearest to text-screen colour `color`
 // (0-15). Only the fixed part of the table, 16-255, is chosen from: entries
 // 0-15 are the terminal's theme, which is what we must not depend on.
-int nearestOf256(int colour);
+int nearestOf256(int color);
 
 // What entry `index` (16-255) of the 256-colour table shows: a 6x6x6 cube,
 // then a ramp of 24 greys.

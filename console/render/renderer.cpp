@@ -296,8 +296,8 @@ class Painter {
         penState_ = Pen::set;
     }
 
-    const std::string& foregroundCode(int colour) const { return codes_->foreground[colour]; }
-    const std::string& backgroundCode(int colour) const { return codes_->background[colour]; }
+    const std::string& foregroundCode(int color) const { return codes_->foreground[color]; }
+    const std::string& backgroundCode(int color) const { return codes_->background[color]; }
 
     // Writes `wanted` at the cursor, which is on the screen.
     void put(const model::Cell& wanted, bool exact, model::Attribute hint) {
@@ -502,8 +502,8 @@ WindowFit windowFit(int rows, int columns) {
 
 namespace {
 
-std::string rgbCode(const char* selector, int colour) {
-    const Rgb& rgb = kClassicPalette[colour];
+std::string rgbCode(const char* selector, int color) {
+    const Rgb& rgb = kClassicPalette[color];
     std::string s = selector;
     s += ";2";
     for (int part : {rgb.red, rgb.green, rgb.blue}) {
@@ -513,18 +513,18 @@ std::string rgbCode(const char* selector, int colour) {
     return s;
 }
 
-std::string indexedCode(const char* selector, int colour) {
+std::string indexedCode(const char* selector, int color) {
     std::string s = selector;
     s += ";5;";
-    appendNumber(s, nearestOf256(colour));
+    appendNumber(s, nearestOf256(color));
     return s;
 }
 
-std::string colourCode(ColourMode mode, bool foreground, int colour) {
-    if (mode == ColourMode::trueColour) return rgbCode(foreground ? "38" : "48", colour);
-    if (mode == ColourMode::indexed256) return indexedCode(foreground ? "38" : "48", colour);
+std::string colorCode(ColorMode mode, bool foreground, int color) {
+    if (mode == ColorMode::trueColor) return rgbCode(foreground ? "38" : "48", color);
+    if (mode == ColorMode::indexed256) return indexedCode(foreground ? "38" : "48", color);
     std::string s;
-    appendNumber(s, (foreground ? (colour < 8 ? 30 : 90) : 40) + kAnsiOfVga[colour & 7]);
+    appendNumber(s, (foreground ? (color < 8 ? 30 : 90) : 40) + kAnsiOfVga[color & 7]);
     return s;
 }
 
@@ -553,15 +553,15 @@ model::Screen monochrome(const model::Screen& screen) {
 
 Renderer::Renderer(Capabilities terminal) : terminal_(std::move(terminal)) {
     auto codes = std::make_shared<SgrCodes>();
-    if (terminal_.colourless) {
+    if (terminal_.colorless) {
         // The screens come here as monochrome() makes them: the terminal's
         // own pen on background 0, reverse video on the other.
         if (terminal_.reverse) codes->background.fill(std::string(1, '7'));
         codes->background[0].clear();
         codes->offOnlyByReset = true;
     } else {
-        for (int c = 0; c < 16; ++c) codes->foreground[c] = colourCode(terminal_.colours, true, c);
-        for (int c = 0; c < 8; ++c) codes->background[c] = colourCode(terminal_.colours, false, c);
+        for (int c = 0; c < 16; ++c) codes->foreground[c] = colorCode(terminal_.colors, true, c);
+        for (int c = 0; c < 8; ++c) codes->background[c] = colorCode(terminal_.colors, false, c);
     }
     for (int g = 0; g < 256; ++g) {
         const auto glyph = static_cast<std::uint8_t>(g);
@@ -579,9 +579,9 @@ void Renderer::setWindow(int rows, int columns) {
 }
 
 std::string Renderer::frame(const model::Screen& asked) {
-    std::optional<model::Screen> colourless;
-    if (terminal_.colourless) colourless = monochrome(asked);
-    const model::Screen& next = colourless ? *colourless : asked;
+    std::optional<model::Screen> colorless;
+    if (terminal_.colorless) colorless = monochrome(asked);
+    const model::Screen& next = colorless ? *colorless : asked;
     const std::optional<Position> cursor =
         known_ ? std::optional<Position>(Position{shown_.cursorRow, shown_.cursorColumn})
                : std::nullopt;

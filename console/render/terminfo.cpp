@@ -84,8 +84,8 @@ std::optional<TerminfoEntry> readTerminfo(const std::string& term) {
     // No file descriptor: the terminal itself is not looked at, let alone changed.
     if (setupterm(term.c_str(), -1, &error) != OK) return std::nullopt;
     TerminfoEntry entry;
-    entry.colours = tigetnum(const_cast<char*>("colors"));
-    if (entry.colours < 0) entry.colours = -1;
+    entry.colors = tigetnum(const_cast<char*>("colors"));
+    if (entry.colors < 0) entry.colors = -1;
     entry.cursorAddressing = !stringCapability("cup").empty();
     entry.lineDrawing.pairs = stringCapability("acsc");
     entry.lineDrawing.enter = stringCapability("smacs");

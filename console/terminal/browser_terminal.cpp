@@ -15,7 +15,7 @@ namespace {
 // emulator's own sixteen colours are. It erases and repeats as xterm does,
 // in a window of exactly the screen's size.
 render::Capabilities emulatorCapabilities() {
-    render::Capabilities emulator{render::ColourMode::trueColour};
+    render::Capabilities emulator{render::ColorMode::trueColor};
     emulator.moves = render::kXtermMoves;
     return emulator;
 }

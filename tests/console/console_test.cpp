@@ -50,7 +50,7 @@ TEST_F(ConsoleFixture, NumbersPrintWithTheirBlanks) {
     EXPECT_EQ(console.screen().text(1, 1, 9), " 5 -3  +0");
 }
 
-TEST_F(ConsoleFixture, ClearTakesTheCurrentColoursAndBlinkOnlyFromTheForeground) {
+TEST_F(ConsoleFixture, ClearTakesTheCurrentColorsAndBlinkOnlyFromTheForeground) {
     console.setColor(Color::yellow, Color::lightBlue);
     console.clearScreen();
     EXPECT_EQ(console.screen().at(25, 80).attribute, Attribute::make(14, 1, false));

@@ -105,12 +105,12 @@ TEST(FieldEditor, OpensWithTheContentsUpToTheirLastVisibleCharacterThenFiller) {
         EditedField edit(c.request);
         EXPECT_EQ(edit.field(), shown(c.picture));
         for (int i = 0; i < static_cast<int>(c.picture.size()); ++i)
-            EXPECT_EQ(edit.driver.cell(c.request.fieldRow, 20 + i).attribute, colour(15, 0));
+            EXPECT_EQ(edit.driver.cell(c.request.fieldRow, 20 + i).attribute, color(15, 0));
         EXPECT_TRUE(edit.driver.screen().cursorVisible);
         EXPECT_EQ(edit.driver.screen().cursorRow, c.request.fieldRow);
         EXPECT_EQ(edit.cursorColumn(), 20);
         EXPECT_EQ(edit.driver.cell(c.request.fieldRow, 19).attribute,
-                  colour(7, 0));  // nothing before it
+                  color(7, 0));  // nothing before it
     }
 }
 
@@ -167,11 +167,11 @@ TEST(FieldEditor, TextComesBackAsTypedWithItsBlanksAndWithoutFiller) {
     EXPECT_EQ(edit.returned->leftWith, FieldExit::enter);
     EXPECT_EQ(edit.field(), " Gino R   ");
     for (int column = 20; column < 30; ++column)
-        EXPECT_EQ(edit.driver.cell(7, column).attribute, colour(15, 0)) << column;
+        EXPECT_EQ(edit.driver.cell(7, column).attribute, color(15, 0)) << column;
     EXPECT_FALSE(edit.cursorVisibleOnReturn);
     // The editor leaves light green on black behind, whatever the caller had.
     EXPECT_EQ(edit.driver.cell(7, 30).glyph, 'X');
-    EXPECT_EQ(edit.driver.cell(7, 30).attribute, colour(10, 0));
+    EXPECT_EQ(edit.driver.cell(7, 30).attribute, color(10, 0));
 }
 
 TEST(FieldEditor, NumericFieldsCheckTheLimitAndComeBackRightAligned) {
@@ -237,7 +237,7 @@ TEST(FieldEditor, EachExitKeyHasItsCodeInBothModes) {
             EXPECT_FALSE(edit.cursorVisibleOnReturn);
             const int after = static_cast<int>(request.limitText.size()) + 20;
             EXPECT_EQ(edit.driver.cell(request.fieldRow, after).glyph, 'X');
-            EXPECT_EQ(edit.driver.cell(request.fieldRow, after).attribute, colour(10, 0));
+            EXPECT_EQ(edit.driver.cell(request.fieldRow, after).attribute, color(10, 0));
         }
 }
 

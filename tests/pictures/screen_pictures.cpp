@@ -107,7 +107,7 @@ std::vector<Picture> playAndPicture() {
     // terminal is: everything at first, then only what changed.
     Emulator emulator(kRows, kColumns);
     emulator.feed("\x1b[?7l");  // as the terminal code sets it
-    Capabilities terminal(ColourMode::trueColour);
+    Capabilities terminal(ColorMode::trueColor);
     terminal.moves = kXtermMoves;
     Renderer renderer(terminal);
     renderer.setWindow(kRows, kColumns);

@@ -21,12 +21,12 @@ constexpr int kCursorHeight = 2;
 constexpr const char* kDefaultForeground = "#aaaaaa";
 constexpr const char* kDefaultBackground = "#000000";
 
-std::string hex(const Emulator::Colour& colour, bool foreground) {
-    if (colour.isDefault || colour.indexed)
+std::string hex(const Emulator::Color& color, bool foreground) {
+    if (color.isDefault || color.indexed)
         return foreground ? kDefaultForeground : kDefaultBackground;
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string out = "#";
-    for (int part : {colour.red, colour.green, colour.blue}) {
+    for (int part : {color.red, color.green, color.blue}) {
         out += kDigits[(part >> 4) & 15];
         out += kDigits[part & 15];
     }
@@ -86,9 +86,9 @@ std::string commonBackground(const Emulator& emulator) {
             ++cells[hex(emulator.at(row, column).background, false)];
     std::string common = kDefaultBackground;
     int most = 0;
-    for (const auto& [colour, count] : cells)
+    for (const auto& [color, count] : cells)
         if (count > most) {
-            common = colour;
+            common = color;
             most = count;
         }
     return common;
@@ -124,17 +124,17 @@ std::string svgPicture(const Emulator& emulator, std::string_view title) {
         const std::string y = std::to_string((row - 1) * kCellHeight);
         // Backgrounds, a rectangle for each run of one colour.
         for (int column = 1; column <= emulator.columns();) {
-            const std::string colour = hex(emulator.at(row, column).background, false);
+            const std::string color = hex(emulator.at(row, column).background, false);
             int end = column + 1;
             while (end <= emulator.columns() &&
-                   hex(emulator.at(row, end).background, false) == colour)
+                   hex(emulator.at(row, end).background, false) == color)
                 ++end;
-            if (colour != base) {
+            if (color != base) {
                 out += "<rect x=\"" + std::to_string((column - 1) * kCellWidth);
                 out += "\" y=\"" + y;
                 out += "\" width=\"" + std::to_string((end - column) * kCellWidth);
                 out += "\" height=\"" + std::to_string(kCellHeight);
-                out += "\" fill=\"" + colour;
+                out += "\" fill=\"" + color;
                 out += "\"/>\n";
             }
             column = end;
@@ -148,14 +148,14 @@ std::string svgPicture(const Emulator& emulator, std::string_view title) {
         }
         const std::string baseline = std::to_string((row - 1) * kCellHeight + kBaseline);
         for (const auto& [key, glyphs] : runs) {
-            const auto& [colour, blink] = key;
+            const auto& [color, blink] = key;
             out += "<text x=\"";
             for (std::size_t i = 0; i < glyphs.size(); ++i) {
                 if (i > 0) out += ' ';
                 out += std::to_string((glyphs[i].first - 1) * kCellWidth);
             }
             out += "\" y=\"" + baseline;
-            out += "\" fill=\"" + colour;
+            out += "\" fill=\"" + color;
             out += '"';
             if (blink) out += " class=\"blink\"";
             out += '>';

@@ -73,8 +73,8 @@ inline void expectDie(const GameStateDriver& driver, int k, int face) {
             << "die " << k << ", picture row " << line;
 }
 
-inline void expectColours(const GameStateDriver& driver, int row, int column, int length,
-                          int foreground, int background, bool blink) {
+inline void expectColors(const GameStateDriver& driver, int row, int column, int length,
+                         int foreground, int background, bool blink) {
     for (int col = column; col < column + length; ++col) {
         const Attribute a = driver.cell(row, col).attribute;
         EXPECT_EQ(a.foreground(), foreground) << "at " << row << "," << col;

@@ -21,12 +21,12 @@ const std::string kTenFillers(10, static_cast<char>(kFiller));
 
 }  // namespace
 
-TEST(EnterPlayers, AsksOverTheStartScreenInItsColours) {
+TEST(EnterPlayers, AsksOverTheStartScreenInItsColors) {
     GameDriver d(entering());
     d.start();
-    expectColours(d, 12, 12, 66, 9, 1, false);  // the erased question is blue again
+    expectColors(d, 12, 12, 66, 9, 1, false);  // the erased question is blue again
     EXPECT_EQ(d.text(4, 3, 29), "Quanti giocatori? ( Max 6) : ");
-    expectColours(d, 4, 3, 29, 12, 0, false);
+    expectColors(d, 4, 3, 29, 12, 0, false);
     EXPECT_EQ(d.cell(4, 32).glyph, kFiller);
 
     d.type("6\r");
@@ -37,7 +37,7 @@ TEST(EnterPlayers, AsksOverTheStartScreenInItsColours) {
         prompt += std::to_string(p);
         prompt += " :";
         EXPECT_EQ(d.text(row, 3, 16), prompt) << row;
-        expectColours(d, row, 3, 16, 11, 0, false);
+        expectColors(d, row, 3, 16, 11, 0, false);
     }
     ASSERT_TRUE(d.finished());
     EXPECT_EQ(d.state().playerCount, 6);

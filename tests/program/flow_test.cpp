@@ -43,15 +43,15 @@ TEST(Opening, SpellsTheTitleOnRedThenPlaysTheTuneAndWaitsForAKey) {
     ProgramDriver driver;
     driver.start();
 
-    ExpectedScreen expected(colour(0, 4));
+    ExpectedScreen expected(color(0, 4));
     const struct {
         char letter;
         int column, foreground;
     } letters[] = {{'M', 30, 14}, {'O', 31, 9}, {'R', 32, 2},  {'B', 36, 5},
                    {'I', 37, 12}, {'D', 38, 7}, {'O', 39, 11}, {'R', 40, 14}};
     for (const auto& l : letters)
-        expected.put(12, l.column, std::string(1, l.letter), colour(l.foreground, 4));
-    expected.put(17, 20, "premere un tasto per continuare", colour(14, 4));
+        expected.put(12, l.column, std::string(1, l.letter), color(l.foreground, 4));
+    expected.put(17, 20, "premere un tasto per continuare", color(14, 4));
     expectSameCells(driver.screen(), expected.screen);
     EXPECT_FALSE(driver.screen().cursorVisible);
 
@@ -109,7 +109,7 @@ TEST(Credits, ShowsTheMakerAndTheQuestionOnBlue) {
 
     for (int row = 1; row <= kRows; ++row)
         for (int column = 1; column <= kColumns; ++column)
-            ASSERT_EQ(driver.cell(row, column).attribute, colour(14, 1)) << row << "," << column;
+            ASSERT_EQ(driver.cell(row, column).attribute, color(14, 1)) << row << "," << column;
 }
 
 TEST(Credits, AcceptsOnlyOneOrTwoAndRedrawsWithABeepOtherwise) {

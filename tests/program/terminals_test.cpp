@@ -273,7 +273,7 @@ TEST(Terminals, TheCLocaleGetsSevenBitBytesAndLineDrawing) {
 // vt100's entry has neither an alternate screen nor colours: none is asked
 // for, and the game plays in the terminal's own pen, what stands out in
 // reverse video.
-TEST(Terminals, AVt100GetsNoAlternateScreenAndNoColourAndPlays) {
+TEST(Terminals, AVt100GetsNoAlternateScreenAndNoColorAndPlays) {
     if (!pokerBinary()) GTEST_SKIP() << "POKER_BINARY is not set";
     const Terminal vt100{"vt100", true, {"TERM=vt100"}, U'░', U'◄', U'ò'};
     ProgramOnPty run(25, vt100);

@@ -48,17 +48,17 @@ RankingTable sampleTable() {
 
 }  // namespace
 
-TEST(RankingScreen, DrawsTheFramedTableWithTheLatestEntriesInTheirOwnColour) {
+TEST(RankingScreen, DrawsTheFramedTableWithTheLatestEntriesInTheirOwnColor) {
     ShownRanking shown(sampleTable());
 
     Screen expected;
-    expected.fill(colour(10, 0));
+    expected.fill(color(10, 0));
     auto put = [&](int row, int column, std::string_view text, Attribute attribute) {
         for (char ch : text)
             expected.at(row, column++) = Cell{static_cast<std::uint8_t>(ch), attribute};
     };
-    const Attribute frame = colour(12, 0);
-    put(1, 25, " C  L  A  S  S  I  F  I  C  A ", colour(14, 0));
+    const Attribute frame = color(12, 0);
+    put(1, 25, " C  L  A  S  S  I  F  I  C  A ", color(14, 0));
     put(2, 25, frameLine(218, 196, 194, 191), frame);
     put(3, 25, glyphs({179}) + " NOME GIOCATORE " + glyphs({179}) + " PUNTEGGIO " + glyphs({179}),
         frame);
@@ -72,11 +72,11 @@ TEST(RankingScreen, DrawsTheFramedTableWithTheLatestEntriesInTheirOwnColour) {
     put(24, 25, frameLine(192, 196, 193, 217), frame);
     const RankingTable table = sampleTable();
     for (int k = 1; k <= kRanks; ++k) {
-        const Attribute entry = colour(table[k].marker.empty() ? 11 : 14, 0);
+        const Attribute entry = color(table[k].marker.empty() ? 11 : 14, 0);
         put(2 * k + 3, 29, table[k].entryName, entry);
         put(2 * k + 3, 47, table[k].scoreText, entry);
     }
-    put(25, 33, " PREMERE " + glyphs({17, 196, 217}) + " ", colour(2, 0));
+    put(25, 33, " PREMERE " + glyphs({17, 196, 217}) + " ", color(2, 0));
 
     for (int row = 1; row <= kRows; ++row)
         for (int column = 1; column <= kColumns; ++column)
@@ -100,6 +100,6 @@ TEST(RankingScreen, IsSavedWhileItWaitsAndOnlyEnterLeavesIt) {
     ASSERT_TRUE(shown.returned);
     for (int row = 1; row <= kRows; ++row)
         for (int column = 1; column <= kColumns; ++column)
-            ASSERT_EQ(shown.driver.cell(row, column), (Cell{' ', colour(7, 0)}))
+            ASSERT_EQ(shown.driver.cell(row, column), (Cell{' ', color(7, 0)}))
                 << row << "," << column;
 }

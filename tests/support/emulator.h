@@ -14,17 +14,17 @@ namespace poker {
 
 class Emulator {
   public:
-    struct Colour {
+    struct Color {
         bool isDefault = false;
         bool indexed = false;
         int index = -1;
         int red = 0, green = 0, blue = 0;
-        friend bool operator==(const Colour&, const Colour&) = default;
+        friend bool operator==(const Color&, const Color&) = default;
     };
     struct Glyph {
         char32_t character = U' ';
         int width = 1;
-        Colour foreground, background;
+        Color foreground, background;
         bool blink = false;
         bool reverse = false;
     };
@@ -68,14 +68,14 @@ class Emulator {
         if (backgroundErase_)
             write(bytes);
         else
-            feedErasingInDefaultColours(bytes);
+            feedErasingInDefaultColors(bytes);
         vterm_screen_flush_damage(screen_);
     }
     // From now on, act like a terminal without "bce": what is erased (ED,
     // EL, ECH) takes the terminal's own colours, not the current ones, as on
     // GNU screen and older terminals. libvterm always erases in the current
     // colours, so each erase is wrapped in a pen reset and its undoing.
-    void eraseInDefaultColours() { backgroundErase_ = false; }
+    void eraseInDefaultColors() { backgroundErase_ = false; }
     void resize(int rows, int columns) {
         rows_ = rows;
         columns_ = columns;
@@ -89,8 +89,8 @@ class Emulator {
         Glyph g;
         g.character = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
         g.width = cell.width;
-        g.foreground = colour(cell.fg, true);
-        g.background = colour(cell.bg, false);
+        g.foreground = color(cell.fg, true);
+        g.background = color(cell.bg, false);
         g.blink = cell.attrs.blink != 0;
         g.reverse = cell.attrs.reverse != 0;
         return g;
@@ -104,8 +104,8 @@ class Emulator {
         vterm_screen_convert_color_to_rgb(screen_, &cell.fg);
         vterm_screen_convert_color_to_rgb(screen_, &cell.bg);
         Glyph g = at(row, column);
-        g.foreground = colour(cell.fg, true);
-        g.background = colour(cell.bg, false);
+        g.foreground = color(cell.fg, true);
+        g.background = color(cell.bg, false);
         return g;
     }
     std::u32string text(int row, int column, int length) const {
@@ -151,7 +151,7 @@ class Emulator {
   private:
     void write(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
 
-    void feedErasingInDefaultColours(std::string_view bytes) {
+    void feedErasingInDefaultColors(std::string_view bytes) {
         for (char byte : bytes) {
             if (pending_.empty()) {
                 if (byte == '\x1b')
@@ -169,7 +169,7 @@ class Emulator {
                 const bool erases = (byte == 'J' || byte == 'K' || byte == 'X') &&
                                     pending_.find('?') == std::string::npos;
                 if (erases) {
-                    const std::string pen = currentColours();
+                    const std::string pen = currentColors();
                     write("\x1b[39;49m");
                     write(pending_);
                     write(pen);
@@ -181,7 +181,7 @@ class Emulator {
         }
     }
     // The SGR that sets the current colours again.
-    std::string currentColours() const {
+    std::string currentColors() const {
         VTermState* state = vterm_obtain_state(vt_);
         std::string sgr = "\x1b[";
         for (bool foreground : {true, false}) {
@@ -209,8 +209,8 @@ class Emulator {
         vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
         return pos;
     }
-    static Colour colour(const VTermColor& c, bool foreground) {
-        Colour out;
+    static Color color(const VTermColor& c, bool foreground) {
+        Color out;
         out.isDefault = foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c);
         out.indexed = VTERM_COLOR_IS_INDEXED(&c);
         if (out.indexed) {

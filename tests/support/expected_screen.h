@@ -13,7 +13,7 @@
 
 namespace poker {
 
-inline model::Attribute colour(int foreground, int background) {
+inline model::Attribute color(int foreground, int background) {
     return model::Attribute::make(foreground, background, false);
 }
 

@@ -134,17 +134,17 @@ async function waitForScreen(page, what, shows) {
   }
 }
 
-const colour = (foreground, background) => `${PALETTE[foreground]} on ${PALETTE[background]}`;
+const color = (foreground, background) => `${PALETTE[foreground]} on ${PALETTE[background]}`;
 
 // The cells show `foreground` on `background` as a player sees them: a blank
 // shows no foreground, and the renderer spends no bytes on one.
-function assertColours(screen, row, column, length, foreground, background, message) {
+function assertColors(screen, row, column, length, foreground, background, message) {
   const seen = new Set();
   for (let c = column; c < column + length; c++) {
     const shown = screen.text(row, c, 1) === ' ' ? PALETTE[foreground] : screen.fg[row - 1][c - 1];
     seen.add(`${shown} on ${screen.bg[row - 1][c - 1]}`);
   }
-  assert.deepEqual([...seen], [colour(foreground, background)], message);
+  assert.deepEqual([...seen], [color(foreground, background)], message);
 }
 
 // Every buffer the page hands to the browser's audio output, as it starts.
@@ -289,9 +289,9 @@ test('from Gioca through the opening, the credits and the start screen into a fi
     ['I', 37, 12], ['D', 38, 7], ['O', 39, 11], ['R', 40, 14]];
   for (const [letter, column, foreground] of letters) {
     assert.equal(s.text(12, column, 1), letter);
-    assertColours(s, 12, column, 1, foreground, 4, `letter at ${column}`);
+    assertColors(s, 12, column, 1, foreground, 4, `letter at ${column}`);
   }
-  assertColours(s, 17, 20, 31, 14, 4);
+  assertColors(s, 17, 20, 31, 14, 4);
   for (let row = 1; row <= 25; row++) {
     assert.deepEqual([...new Set(s.bg[row - 1])], [PALETTE[4]], `row ${row} is red`);
   }
@@ -312,7 +312,7 @@ test('from Gioca through the opening, the credits and the start screen into a fi
     "PER AVERE ULTERIORI INFORMAZIONI CONTATTARE IL PRESIDENTE DELL'TIRUMO SOFTWARE");
   assert.equal(s.text(14, 1, 3), '?  ');
   for (let row = 1; row <= 25; row++) {
-    assertColours(s, row, 1, 80, 14, 1, `row ${row}`);
+    assertColors(s, row, 1, 80, 14, 1, `row ${row}`);
   }
   assert.deepEqual(s.cursor, { row: 14, column: 3 });
 
@@ -321,21 +321,21 @@ test('from Gioca through the opening, the credits and the start screen into a fi
   await page.keyboard.press('Enter');
   const title = 'G I O C O   D E L    P O K E R';
   s = await waitForScreen(page, 'the start screen', (screen) => screen.text(1, 22, 30) === title);
-  assertColours(s, 1, 22, 30, 10, 0);
+  assertColors(s, 1, 22, 30, 10, 0);
   assert.equal(s.text(2, 1, 80), '┌' + '─'.repeat(78) + '┐');
   assert.equal(s.text(23, 1, 80), '└' + '─'.repeat(78) + '┘');
   for (let row = 3; row <= 22; row++) {
     assert.equal(s.text(row, 1, 1) + s.text(row, 80, 1), '││', `row ${row}`);
-    assertColours(s, row, 80, 1, 2, 0);
+    assertColors(s, row, 80, 1, 2, 0);
   }
-  assertColours(s, 2, 1, 80, 2, 0);
+  assertColors(s, 2, 1, 80, 2, 0);
   assert.equal(s.text(25, 64, 15), 'End FINE gioco ');
-  assertColours(s, 25, 64, 3, 14, 0);
-  assertColours(s, 25, 67, 12, 12, 0);
+  assertColors(s, 25, 64, 3, 14, 0);
+  assertColors(s, 25, 67, 12, 12, 0);
   const question = 'Vuoi vedere la classifica dei migliori punteggi? (1=SI) ';
   assert.equal(s.text(12, 12, question.length), question);
-  assertColours(s, 12, 12, question.length, 12, 0);
-  assertColours(s, 13, 2, 78, 14, 1);
+  assertColors(s, 12, 12, question.length, 12, 0);
+  assertColors(s, 13, 2, 78, 14, 1);
   assert.deepEqual(s.cursor, { row: 12, column: 68 });
 
   // Idle at the start screen: the program sleeps until a key comes.
@@ -360,7 +360,7 @@ test('from Gioca through the opening, the credits and the start screen into a fi
   await page.keyboard.type('x');
   s = await waitForScreen(page, 'the question of the players',
     (screen) => screen.text(4, 3, 29) === 'Quanti giocatori? ( Max 6) : ');
-  assertColours(s, 4, 3, 29, 12, 0);
+  assertColors(s, 4, 3, 29, 12, 0);
   await page.keyboard.type('1');
   await page.keyboard.press('Enter');
   await page.keyboard.type('ANNA');
@@ -372,7 +372,7 @@ test('from Gioca through the opening, the credits and the start screen into a fi
     const picture = [1, 2, 3].map((line) => s.text(22 + line, column, 5));
     assert.ok(FACE_ROWS.some((face) => face.every((line, i) => line === picture[i])),
       `die ${die} shows a face: ${JSON.stringify(picture)}`);
-    assertColours(s, 23, column, 5, 14, 1);
+    assertColors(s, 23, column, 5, 14, 1);
   }
   assert.equal(s.text(24, 1, 19), 'Punteggio al N.  : ');
   assert.equal(s.text(3, 12, 13), '│   ANNA   │ ');
@@ -414,7 +414,7 @@ test('a game played to the end stays in its ranking after the page is reloaded',
   assert.match(total, /^[ \d]{2}\d$/);
   // The lone player wins: the total blinks, black on red, under a cover that
   // comes and goes.
-  assertColours(s, 20, 16, 3, 0, 4);
+  assertColors(s, 20, 16, 3, 0, 4);
   const covers = await page.evaluate(() => {
     const row = document.querySelectorAll('.xterm-rows > div')[19].getBoundingClientRect();
     const cell = row.width / 80;

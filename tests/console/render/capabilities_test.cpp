@@ -28,76 +28,76 @@ TerminalEnvironment environment(const char* term, const char* colorterm = nullpt
 // the database does not know.
 constexpr int kUnknown = -2;
 
-struct ColourRow {
+struct ColorRow {
     const char* term;
     const char* colorterm;
     const char* sty;
     const char* xtermVersion;
-    int terminfoColours;
-    ColourMode mode;
+    int terminfoColors;
+    ColorMode mode;
     const char* what;
 };
 
-const ColourRow kColourRows[] = {
-    {"xterm", nullptr, nullptr, nullptr, 8, ColourMode::sixteen, "plain xterm: only its own 16"},
-    {"xterm", "truecolor", nullptr, nullptr, 8, ColourMode::trueColour, "COLORTERM says 24-bit"},
-    {"xterm", "24bit", nullptr, nullptr, 8, ColourMode::trueColour, "the other spelling"},
-    {"xterm", "yes", nullptr, nullptr, 8, ColourMode::sixteen, "a COLORTERM that promises nothing"},
-    {"xterm-256color", nullptr, nullptr, nullptr, 256, ColourMode::indexed256, "terminfo's colors"},
-    {"xterm-256color", "truecolor", nullptr, nullptr, 256, ColourMode::trueColour,
+const ColorRow kColorRows[] = {
+    {"xterm", nullptr, nullptr, nullptr, 8, ColorMode::sixteen, "plain xterm: only its own 16"},
+    {"xterm", "truecolor", nullptr, nullptr, 8, ColorMode::trueColor, "COLORTERM says 24-bit"},
+    {"xterm", "24bit", nullptr, nullptr, 8, ColorMode::trueColor, "the other spelling"},
+    {"xterm", "yes", nullptr, nullptr, 8, ColorMode::sixteen, "a COLORTERM that promises nothing"},
+    {"xterm-256color", nullptr, nullptr, nullptr, 256, ColorMode::indexed256, "terminfo's colors"},
+    {"xterm-256color", "truecolor", nullptr, nullptr, 256, ColorMode::trueColor,
      "24-bit beats 256"},
-    {"xterm-direct", nullptr, nullptr, nullptr, 1 << 24, ColourMode::trueColour,
+    {"xterm-direct", nullptr, nullptr, nullptr, 1 << 24, ColorMode::trueColor,
      "terminfo's count of a direct-colour terminal"},
-    {"rxvt-unicode-256color", nullptr, nullptr, nullptr, 256, ColourMode::indexed256, "rxvt"},
-    {"tmux-256color", "truecolor", nullptr, nullptr, 256, ColourMode::trueColour,
+    {"rxvt-unicode-256color", nullptr, nullptr, nullptr, 256, ColorMode::indexed256, "rxvt"},
+    {"tmux-256color", "truecolor", nullptr, nullptr, 256, ColorMode::trueColor,
      "tmux passes 24-bit colour on, or turns it into what it can show"},
-    {"tmux-256color", nullptr, nullptr, nullptr, kUnknown, ColourMode::indexed256,
+    {"tmux-256color", nullptr, nullptr, nullptr, kUnknown, ColorMode::indexed256,
      "a 256color TERM the local database lacks"},
-    {"xterm-kitty", nullptr, nullptr, nullptr, kUnknown, ColourMode::sixteen,
+    {"xterm-kitty", nullptr, nullptr, nullptr, kUnknown, ColorMode::sixteen,
      "an unknown TERM that promises nothing"},
-    {"xterm-kitty", "truecolor", nullptr, nullptr, kUnknown, ColourMode::trueColour,
+    {"xterm-kitty", "truecolor", nullptr, nullptr, kUnknown, ColorMode::trueColor,
      "an unknown TERM with COLORTERM"},
-    {"screen", "truecolor", "1234.pts-0.host", nullptr, 8, ColourMode::sixteen,
+    {"screen", "truecolor", "1234.pts-0.host", nullptr, 8, ColorMode::sixteen,
      "GNU screen shows no 24-bit colour, whatever COLORTERM it inherited"},
-    {"screen-256color", "truecolor", "1234.pts-0.host", nullptr, 256, ColourMode::indexed256,
+    {"screen-256color", "truecolor", "1234.pts-0.host", nullptr, 256, ColorMode::indexed256,
      "GNU screen with 256 colours"},
-    {"screen.xterm-256color", "24bit", "1234.pts-0.host", nullptr, 256, ColourMode::indexed256,
+    {"screen.xterm-256color", "24bit", "1234.pts-0.host", nullptr, 256, ColorMode::indexed256,
      "GNU screen with Debian's own TERM"},
-    {"xterm-direct", nullptr, "1234.pts-0.host", nullptr, 1 << 24, ColourMode::indexed256,
+    {"xterm-direct", nullptr, "1234.pts-0.host", nullptr, 1 << 24, ColorMode::indexed256,
      "not even a direct-colour entry gets 24-bit inside screen"},
-    {"linux", nullptr, nullptr, nullptr, 8, ColourMode::sixteen, "the Linux console"},
-    {"vt100", nullptr, nullptr, nullptr, -1, ColourMode::sixteen, "an entry without colours"},
-    {"xterm", nullptr, nullptr, "XTerm(379)", 8, ColourMode::indexed256,
+    {"linux", nullptr, nullptr, nullptr, 8, ColorMode::sixteen, "the Linux console"},
+    {"vt100", nullptr, nullptr, nullptr, -1, ColorMode::sixteen, "an entry without colours"},
+    {"xterm", nullptr, nullptr, "XTerm(379)", 8, ColorMode::indexed256,
      "xterm says TERM=xterm, and who it is in XTERM_VERSION"},
-    {"screen", nullptr, "1234.pts-0.host", "XTerm(379)", 8, ColourMode::sixteen,
+    {"screen", nullptr, "1234.pts-0.host", "XTerm(379)", 8, ColorMode::sixteen,
      "screen started from an xterm"},
-    {"tmux-256color", nullptr, nullptr, "XTerm(379)", 256, ColourMode::indexed256,
+    {"tmux-256color", nullptr, nullptr, "XTerm(379)", 256, ColorMode::indexed256,
      "tmux started from an xterm"},
-    {"rxvt", nullptr, nullptr, "XTerm(379)", 8, ColourMode::sixteen,
+    {"rxvt", nullptr, nullptr, "XTerm(379)", 8, ColorMode::sixteen,
      "another terminal started from an xterm's shell"},
 };
 
 }  // namespace
 
-TEST(Capabilities, TheColourFormFollowsTermColortermStyAndTerminfo) {
-    for (const ColourRow& row : kColourRows) {
+TEST(Capabilities, TheColorFormFollowsTermColortermStyAndTerminfo) {
+    for (const ColorRow& row : kColorRows) {
         SCOPED_TRACE(row.what);
         TerminfoEntry entry;
-        entry.colours = row.terminfoColours;
+        entry.colors = row.terminfoColors;
         entry.cursorAddressing = true;
-        const TerminfoEntry* known = row.terminfoColours == kUnknown ? nullptr : &entry;
+        const TerminfoEntry* known = row.terminfoColors == kUnknown ? nullptr : &entry;
         EXPECT_EQ(
-            chooseColours(environment(row.term, row.colorterm, row.sty, row.xtermVersion), known),
+            chooseColors(environment(row.term, row.colorterm, row.sty, row.xtermVersion), known),
             row.mode);
     }
 }
 
 // The same with what this machine's terminfo database says, for entries
 // every Debian system has (ncurses-base).
-TEST(Capabilities, TheTerminfoDatabaseIsReadForColoursAndCursorAddressing) {
+TEST(Capabilities, TheTerminfoDatabaseIsReadForColorsAndCursorAddressing) {
     const struct {
         const char* term;
-        int colours;
+        int colors;
         bool cursorAddressing;
     } entries[] = {
         {"xterm", 8, true}, {"xterm-256color", 256, true}, {"screen-256color", 256, true},
@@ -107,7 +107,7 @@ TEST(Capabilities, TheTerminfoDatabaseIsReadForColoursAndCursorAddressing) {
         SCOPED_TRACE(e.term);
         const auto entry = readTerminfo(e.term);
         ASSERT_TRUE(entry.has_value());
-        EXPECT_EQ(entry->colours, e.colours);
+        EXPECT_EQ(entry->colors, e.colors);
         EXPECT_EQ(entry->cursorAddressing, e.cursorAddressing);
     }
     EXPECT_FALSE(readTerminfo("no-such-terminal-anywhere").has_value());
@@ -126,13 +126,13 @@ TEST(Capabilities, TheTerminfoDatabaseIsReadForColoursAndCursorAddressing) {
     EXPECT_EQ(vt100->lineDrawing.enable, "\x1b(B\x1b)0");
 
     const auto xterm256 = readTerminfo("xterm-256color");
-    EXPECT_EQ(capabilitiesFor(environment("xterm-256color"), &*xterm256).colours,
-              ColourMode::indexed256);
+    EXPECT_EQ(capabilitiesFor(environment("xterm-256color"), &*xterm256).colors,
+              ColorMode::indexed256);
 }
 
 // The alternate screen and the colours as the entry has them: a terminal
 // without them gets neither, unless something else says it has colours.
-TEST(Capabilities, TheEntryDecidesTheAlternateScreenAndWhetherThereAreColoursAtAll) {
+TEST(Capabilities, TheEntryDecidesTheAlternateScreenAndWhetherThereAreColorsAtAll) {
     const auto vt100 = readTerminfo("vt100");
     ASSERT_TRUE(vt100.has_value());
     EXPECT_EQ(vt100->enterScreen, "");
@@ -152,7 +152,7 @@ TEST(Capabilities, TheEntryDecidesTheAlternateScreenAndWhetherThereAreColoursAtA
         TerminalEnvironment environment;
         const TerminfoEntry* entry;
         bool alternateScreen;
-        bool colourless;
+        bool colorless;
     } cases[] = {
         {"vt100", environment("vt100"), &*vt100, false, true},
         {"vt100, but COLORTERM says otherwise", environment("vt100", "truecolor"), &*vt100, false,
@@ -173,13 +173,13 @@ TEST(Capabilities, TheEntryDecidesTheAlternateScreenAndWhetherThereAreColoursAtA
         if (c.alternateScreen) {
             EXPECT_EQ(capabilities.enterScreen, c.entry->enterScreen);
         }
-        EXPECT_EQ(capabilities.colourless, c.colourless);
+        EXPECT_EQ(capabilities.colorless, c.colorless);
     }
     // A TERM the database lacks is taken for xterm, alternate screen and all.
     const Capabilities unknown = capabilitiesFor(environment("xterm-kitty"), nullptr);
     EXPECT_EQ(unknown.enterScreen, "\x1b[?1049h");
     EXPECT_EQ(unknown.leaveScreen, "\x1b[?1049l");
-    EXPECT_FALSE(unknown.colourless);
+    EXPECT_FALSE(unknown.colorless);
 }
 
 TEST(Capabilities, TerminalsThatCannotPlaceTheCursorAreRefusedByName) {
@@ -218,7 +218,7 @@ TEST(Capabilities, TerminalsThatCannotPlaceTheCursorAreRefusedByName) {
 // Where the 256-colour table is used, each colour must look as the classic
 // palette draws it, whatever theme the terminal has: so an entry of the
 // fixed part of the table (16-255), and one close to the colour.
-TEST(Capabilities, TheSixteenColoursFallOnTheNearestFixedEntriesOfThe256) {
+TEST(Capabilities, TheSixteenColorsFallOnTheNearestFixedEntriesOfThe256) {
     // The table as xterm defines it, written out here independently.
     const auto xterm = [](int index) {
         if (index >= 232) {
@@ -229,13 +229,13 @@ TEST(Capabilities, TheSixteenColoursFallOnTheNearestFixedEntriesOfThe256) {
         const int cube = index - 16;
         return Rgb{level(cube / 36), level(cube / 6 % 6), level(cube % 6)};
     };
-    for (int colour = 0; colour < 16; ++colour) {
-        SCOPED_TRACE(colour);
-        const int index = nearestOf256(colour);
+    for (int color = 0; color < 16; ++color) {
+        SCOPED_TRACE(color);
+        const int index = nearestOf256(color);
         ASSERT_GE(index, 16);
         ASSERT_LE(index, 255);
         const Rgb shown = xterm(index);
-        const Rgb wanted = kClassicPalette[colour];
+        const Rgb wanted = kClassicPalette[color];
         EXPECT_EQ(rgbOf256(index), shown);
         for (int difference :
              {shown.red - wanted.red, shown.green - wanted.green, shown.blue - wanted.blue})

@@ -26,12 +26,12 @@ constexpr unsigned kVgaRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA00
                                   0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                                   0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
-Emulator::Colour expectedColour(int vga, ColourMode mode) {
-    Emulator::Colour c;
-    if (mode == ColourMode::sixteen) {
+Emulator::Color expectedColor(int vga, ColorMode mode) {
+    Emulator::Color c;
+    if (mode == ColorMode::sixteen) {
         c.indexed = true;
         c.index = kAnsiIndex[vga];
-    } else if (mode == ColourMode::indexed256) {
+    } else if (mode == ColorMode::indexed256) {
         c.indexed = true;
         c.index = nearestOf256(vga);
     } else {
@@ -45,7 +45,7 @@ Emulator::Colour expectedColour(int vga, ColourMode mode) {
 // Checks every cell of the screen in the emulator as a player sees it: a
 // blank shows no foreground, except under a visible cursor; returns how many
 // differ.
-int mismatches(const Emulator& emulator, const Screen& screen, ColourMode mode, int rows = kRows) {
+int mismatches(const Emulator& emulator, const Screen& screen, ColorMode mode, int rows = kRows) {
     int wrong = 0;
     for (int r = 1; r <= rows; ++r) {
         for (int c = 1; c <= kColumns; ++c) {
@@ -57,9 +57,9 @@ int mismatches(const Emulator& emulator, const Screen& screen, ColourMode mode, 
             const bool blank = cp437::codePoint(cell.glyph) == U' ' && !underCursor;
             const bool same =
                 shown.character == cp437::codePoint(cell.glyph) && shown.width == 1 &&
-                shown.background == expectedColour(cell.attribute.background(), mode) &&
+                shown.background == expectedColor(cell.attribute.background(), mode) &&
                 shown.blink == cell.attribute.blink() &&
-                (blank || shown.foreground == expectedColour(cell.attribute.foreground(), mode));
+                (blank || shown.foreground == expectedColor(cell.attribute.foreground(), mode));
             if (!same && ++wrong <= 5)
                 ADD_FAILURE() << "cell " << r << "," << c << ": code " << int(cell.glyph)
                               << " shown as U+" << std::hex << unsigned(shown.character) << std::dec
@@ -85,30 +85,29 @@ void inOurModes(Emulator& emulator) {
     emulator.feed("\x1b[?7l");
 }
 
-constexpr ColourMode kModes[] = {ColourMode::sixteen, ColourMode::indexed256,
-                                 ColourMode::trueColour};
-const char* nameOf(ColourMode mode) {
-    return mode == ColourMode::sixteen      ? "16 colours"
-           : mode == ColourMode::indexed256 ? "256 colours"
-                                            : "24-bit colour";
+constexpr ColorMode kModes[] = {ColorMode::sixteen, ColorMode::indexed256, ColorMode::trueColor};
+const char* nameOf(ColorMode mode) {
+    return mode == ColorMode::sixteen      ? "16 colours"
+           : mode == ColorMode::indexed256 ? "256 colours"
+                                           : "24-bit colour";
 }
 
 // A renderer for a terminal with these moves, in a window of that size.
-Renderer rendererFor(ColourMode mode, const TerminalMoves& moves, int rows, int columns) {
+Renderer rendererFor(ColorMode mode, const TerminalMoves& moves, int rows, int columns) {
     Capabilities terminal{mode};
     terminal.moves = moves;
     Renderer renderer(terminal);
     renderer.setWindow(rows, columns);
     return renderer;
 }
-Renderer xterm(ColourMode mode = ColourMode::sixteen) {
+Renderer xterm(ColorMode mode = ColorMode::sixteen) {
     return rendererFor(mode, kXtermMoves, kRows, kColumns);
 }
 
 }  // namespace
 
-TEST(Renderer, AFullFrameShowsEveryGlyphColourAndBlinkTopLeftInALargerWindow) {
-    for (ColourMode mode : kModes) {
+TEST(Renderer, AFullFrameShowsEveryGlyphColorAndBlinkTopLeftInALargerWindow) {
+    for (ColorMode mode : kModes) {
         for (const TerminalMoves& moves : {kXtermMoves, TerminalMoves{}}) {
             SCOPED_TRACE(nameOf(mode));
             SCOPED_TRACE(moves.repeat ? "xterm's moves" : "cells only");
@@ -153,7 +152,7 @@ TEST(Renderer, AnUpdateWritesOnlyTheCellsThatChanged) {
     EXPECT_EQ(emulator.at(3, 7).character, U'♦');
     Screen withMark = after;
     withMark.at(12, 40) = Cell{'#', Attribute::make(7, 0, false)};
-    EXPECT_EQ(mismatches(emulator, withMark, ColourMode::sixteen), 0);
+    EXPECT_EQ(mismatches(emulator, withMark, ColorMode::sixteen), 0);
     EXPECT_LT(update.size(), 120u) << "four cells, not a repaint";
     EXPECT_EQ(renderer.frame(after), "") << "nothing changed, nothing written";
 }
@@ -238,7 +237,7 @@ class FrameMaker {
 TEST(Renderer, RandomFramesComeOutExactlyWithAndWithoutBackgroundErase) {
     {
         Emulator withoutBce(kRows, kColumns);
-        withoutBce.eraseInDefaultColours();
+        withoutBce.eraseInDefaultColors();
         withoutBce.feed("\x1b[41m\x1b[2J\x1b[5;5H\x1b[44m\x1b[3X\x1b[K");
         ASSERT_TRUE(withoutBce.at(1, 1).background.isDefault);
         ASSERT_TRUE(withoutBce.at(5, 6).background.isDefault);
@@ -263,12 +262,12 @@ TEST(Renderer, RandomFramesComeOutExactlyWithAndWithoutBackgroundErase) {
         {"cells only", TerminalMoves{}, false, kRows, kColumns},
     };
     for (const auto& t : terminals) {
-        for (ColourMode mode : kModes) {
+        for (ColorMode mode : kModes) {
             SCOPED_TRACE(t.what);
             SCOPED_TRACE(nameOf(mode));
             Emulator emulator(t.rows > 0 ? t.rows : kRows, t.columns > 0 ? t.columns : kColumns);
             inOurModes(emulator);
-            if (!t.emulatorErasesInPen) emulator.eraseInDefaultColours();
+            if (!t.emulatorErasesInPen) emulator.eraseInDefaultColors();
             Renderer renderer = rendererFor(mode, t.moves, t.rows, t.columns);
             FrameMaker maker(11);
             Screen screen;
@@ -294,7 +293,7 @@ TEST(Renderer, RandomFramesComeOutExactlyWithAndWithoutBackgroundErase) {
 
 // The reason for the moves: a screen of one colour, a row of one glyph, cost
 // a few bytes where the terminal has them, and every cell where it has not.
-TEST(Renderer, ScreensOfOneColourAndRunsOfOneGlyphCostAFewBytes) {
+TEST(Renderer, ScreensOfOneColorAndRunsOfOneGlyphCostAFewBytes) {
     Screen red;
     red.fill(Attribute::make(0, 4, false));
     Screen blue = red;
@@ -303,12 +302,12 @@ TEST(Renderer, ScreensOfOneColourAndRunsOfOneGlyphCostAFewBytes) {
     Screen framed = blue;
     for (int c = 2; c <= 79; ++c) framed.at(2, c).glyph = 205;  // ═, three bytes of UTF-8
 
-    Renderer xtermRenderer = xterm(ColourMode::trueColour);
+    Renderer xtermRenderer = xterm(ColorMode::trueColor);
     EXPECT_LT(xtermRenderer.frame(red).size(), 50u);
     EXPECT_LT(xtermRenderer.frame(blue).size(), 70u);
     EXPECT_LT(xtermRenderer.frame(framed).size(), 20u);
 
-    Renderer cellsOnly = rendererFor(ColourMode::trueColour, TerminalMoves{}, kRows, kColumns);
+    Renderer cellsOnly = rendererFor(ColorMode::trueColor, TerminalMoves{}, kRows, kColumns);
     EXPECT_GT(cellsOnly.frame(red).size(), 2000u);
     EXPECT_GT(cellsOnly.frame(framed).size(), 2000u);
 }
@@ -317,7 +316,7 @@ TEST(Renderer, ScreensOfOneColourAndRunsOfOneGlyphCostAFewBytes) {
 // few cells, neighbours with gaps between them, the last column, the cursor
 // coming and going. The terminal must end up showing each frame exactly.
 TEST(Renderer, ManyUpdatesInARowKeepTheTerminalFaithful) {
-    for (ColourMode mode : kModes) {
+    for (ColorMode mode : kModes) {
         SCOPED_TRACE(nameOf(mode));
         Emulator emulator(kRows, kColumns);
         inOurModes(emulator);
@@ -390,8 +389,8 @@ TEST(Renderer, TheCursorIsShownOnlyWhenTheScreenSaysSoAndWhereItSays) {
 // A frame looks again only at the rows the game changed, and at the row of
 // a visible cursor: a blank under it, drawn before in whatever foreground was
 // cheapest, must now show its own.
-TEST(Renderer, TheCursorOnARowThatDidNotChangeShowsItsCellInItsOwnColours) {
-    for (ColourMode mode : kModes) {
+TEST(Renderer, TheCursorOnARowThatDidNotChangeShowsItsCellInItsOwnColors) {
+    for (ColorMode mode : kModes) {
         SCOPED_TRACE(nameOf(mode));
         Emulator emulator(kRows, kColumns);
         inOurModes(emulator);
@@ -422,11 +421,11 @@ TEST(Renderer, TheCursorOnARowThatDidNotChangeShowsItsCellInItsOwnColours) {
 // A terminal without colours (vt100): no colour code at all; what stands on
 // a background of its own shows in reverse video where the terminal has it,
 // and goes back to the plain pen by the one way every terminal knows.
-TEST(Renderer, WithoutColoursWhatStandsOnABackgroundOfItsOwnIsInReverseVideo) {
+TEST(Renderer, WithoutColorsWhatStandsOnABackgroundOfItsOwnIsInReverseVideo) {
     for (const bool reverse : {true, false}) {
         SCOPED_TRACE(reverse ? "with reverse video" : "without");
         Capabilities terminal;
-        terminal.colourless = true;
+        terminal.colorless = true;
         terminal.reverse = reverse;
         Renderer renderer(terminal);
         renderer.setWindow(kRows, kColumns);
@@ -542,7 +541,7 @@ TEST(Renderer, A24RowFrameDrawsNothingBelowItsLastRow) {
     for (const TerminalMoves& moves : {kXtermMoves, TerminalMoves{}}) {
         Emulator emulator(24, 80);
         inOurModes(emulator);
-        Renderer renderer = rendererFor(ColourMode::sixteen, moves, 24, 80);
+        Renderer renderer = rendererFor(ColorMode::sixteen, moves, 24, 80);
         emulator.feed(renderer.frame(screen));
         Screen next = screen;
         next.at(kRows, 5).glyph = 'Q';

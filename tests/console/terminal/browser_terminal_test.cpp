@@ -21,8 +21,8 @@ using namespace poker::terminal;
 
 namespace {
 
-Emulator::Colour rgb(int red, int green, int blue) {
-    return Emulator::Colour{false, false, -1, red, green, blue};
+Emulator::Color rgb(int red, int green, int blue) {
+    return Emulator::Color{false, false, -1, red, green, blue};
 }
 
 // What the page's emulator shows after everything written so far.

@@ -275,7 +275,7 @@ TEST(Program, TheFirstWriteHoldsTheModesAndTheWholeFirstFrame) {
     EXPECT_TRUE(emulator.altScreen());
     EXPECT_FALSE(emulator.cursorVisible());
     // The opening: red everywhere, the first letter of the title on it.
-    const Emulator::Colour red = emulator.at(1, 1).background;
+    const Emulator::Color red = emulator.at(1, 1).background;
     EXPECT_FALSE(red.isDefault);
     for (int r = 1; r <= 25; ++r)
         for (int c = 1; c <= 80; ++c) ASSERT_EQ(emulator.at(r, c).background, red) << r << "," << c;

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "game/strategy/solver.h"
+#include "strategy/solver.h"
 #include "support/strategy_games.h"
 
 namespace {

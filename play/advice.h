@@ -4,7 +4,7 @@
 
 #include "console/console.h"
 #include "game/state.h"
-#include "game/strategy/solver.h"
+#include "strategy/solver.h"
 
 namespace poker {
 

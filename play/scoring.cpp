@@ -1,8 +1,8 @@
 #include "play/scoring.h"
 
-#include "game/strategy/points.h"
 #include "game/tables.h"
 #include "play/score_sheet.h"
+#include "strategy/points.h"
 
 namespace poker {
 

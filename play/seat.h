@@ -11,7 +11,7 @@
 #include "console/console.h"
 #include "game/field_editor.h"
 #include "game/state.h"
-#include "game/strategy/solver.h"
+#include "strategy/solver.h"
 
 namespace poker {
 

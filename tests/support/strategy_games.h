@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <random>
 
-#include "game/strategy/points.h"
-#include "game/strategy/solver.h"
+#include "strategy/points.h"
+#include "strategy/solver.h"
 
 namespace poker {
 

@@ -1,4 +1,4 @@
-#include "game/strategy/points.h"
+#include "strategy/points.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/strategy/solver.h"
+#include "strategy/solver.h"
 
 #include <gtest/gtest.h>
 

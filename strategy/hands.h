@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "game/strategy/points.h"
+#include "strategy/points.h"
 
 namespace poker::strategy {
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/strategy/hands.h"
+#include "strategy/hands.h"
 
 namespace poker::strategy {
 

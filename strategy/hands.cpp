@@ -1,4 +1,4 @@
-#include "game/strategy/hands.h"
+#include "strategy/hands.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -26,6 +26,7 @@
 #include "game/state.h"
 #include "rankings/merge.h"
 #include "rankings/ranking_file.h"
+#include "rankings/records.h"
 #include "support/files.h"
 #include "support/scripted_backend.h"
 

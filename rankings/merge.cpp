@@ -1,8 +1,28 @@
 #include "rankings/merge.h"
 
 #include "console/model/numbers.h"
+#include "rankings/records.h"
 
 namespace poker {
+
+namespace {
+
+// Entries carry no identity in the file, so the entries of this run's last
+// game are found again in another run's table by their records.
+void carryMarkers(const RankingTable& from, RankingTable& to) {
+    for (const RankingEntry& marked : from) {
+        if (marked.marker.empty()) continue;
+        const std::string record = recordOf(marked);
+        for (RankingEntry& entry : to) {
+            if (entry.marker.empty() && recordOf(entry) == record) {
+                entry.marker = marked.marker;
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
 
 void mergeTotals(RankingTable& ranking, const GameState& game) {
     for (RankingEntry& entry : ranking) entry.marker.clear();
@@ -26,6 +46,15 @@ void mergeTotals(RankingTable& ranking, const GameState& game) {
 void mergeIntoRanking(GameState& state) {
     mergeTotals(state.ranking, state);
     state.rankingTotalsPending = true;
+}
+
+RankingTable mergeIntoSaved(RankingTable saved, const RankingTable& ours, const GameState& game,
+                            bool totalsPending) {
+    if (totalsPending)
+        mergeTotals(saved, game);
+    else
+        carryMarkers(ours, saved);
+    return saved;
 }
 
 }  // namespace poker

@@ -1,5 +1,6 @@
 #pragma once
-// Places the final totals of the game just played into the ten best.
+// Places the final totals of the game just played into the ten best: into
+// this run's table, and into the table another run saved meanwhile.
 
 #include "game/state.h"
 
@@ -17,5 +18,13 @@ void mergeTotals(RankingTable& ranking, const GameState& game);
 // Merges the game just played into the run's table; the next save puts the
 // same totals into whatever the file holds by then, once.
 void mergeIntoRanking(GameState& state);
+
+// The table a save writes when it finds that another run saved `saved` since
+// this run last read or wrote the file: the other run's entries stay, and the
+// game just played joins them if no save has written it yet
+// (`totalsPending`). Otherwise the table is kept as saved, and the entries
+// marked in `ours` are marked again where it holds them.
+RankingTable mergeIntoSaved(RankingTable saved, const RankingTable& ours, const GameState& game,
+                            bool totalsPending);
 
 }  // namespace poker

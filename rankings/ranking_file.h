@@ -8,22 +8,12 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 
 #include "console/console.h"
 #include "game/state.h"
+#include "rankings/records.h"
 
 namespace poker {
-
-inline constexpr int kNameBytes = 10;
-inline constexpr int kScoreBytes = 3;
-inline constexpr int kRecordBytes = kNameBytes + kScoreBytes;
-inline constexpr int kTableBytes = kRecordBytes * kRanks;
-
-// How long a run waits for another run to finish with the file. A save holds
-// it for milliseconds; a lock held longer than this belongs to a run that is
-// stuck, or to another program, and is reported as such.
-inline constexpr double kLockPatienceSeconds = 5;
 
 // Opens (creating it empty if missing) state.rankingDirectory /
 // state.rankingFileName and reads ranks 1-10 from records 1-10; bytes past the
@@ -49,9 +39,5 @@ void saveRanking(GameState& state, console::Console& console,
 
 // Closes the file without writing anything; harmless when it is not open.
 void closeRanking(GameState& state);
-
-// The 130 bytes that hold a table, and the table that 130 bytes hold.
-std::string recordsOf(const RankingTable& ranking);
-RankingTable tableOf(std::string_view records);
 
 }  // namespace poker

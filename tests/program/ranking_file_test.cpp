@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "program/flow.h"
+#include "rankings/locked_table.h"
 #include "rankings/merge.h"
 #include "support/files.h"
 #include "support/program_driver.h"

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "rankings/locked_table.h"
 #include "rankings/merge.h"
 #include "rankings/ranking_file.h"
 #include "support/files.h"

@@ -8,8 +8,10 @@ namespace {
 
 constexpr std::string_view kUsage = "Uso: poker [--computer] [--hints] | --help | --version\n";
 
-// The README's keys, in the game's language. Plain UTF-8: this goes to the
-// shell's terminal, not through the game's screen.
+// The keys, in the game's language, as the README's Keys and both manual
+// pages (docs/man/poker.6.in, docs/man/it/poker.6.in) describe them: a change
+// to one is made to all four. Plain UTF-8: this goes to the shell's terminal,
+// not through the game's screen.
 constexpr std::string_view kHelp =
     "\n"
     "Il gioco dei cinque dadi per uno a sei giocatori alla stessa tastiera, in\n"

@@ -26,7 +26,7 @@ void resetGame(GameState& state) {
     for (int player = 1; player <= kMaxPlayers; ++player) {
         state.partialTotal[player] = 0;
         state.upperDifference[player] = 0;
-        for (int category = 1; category <= kCategories; ++category)
+        for (int category = 1; category <= kSheetCategories; ++category)
             state.scoreSheet[player][category] = categoryLabels[category];
     }
 }

@@ -11,6 +11,7 @@
 
 #include "game/one_based.h"
 #include "game/owned_file.h"
+#include "strategy/points.h"
 
 namespace poker {
 
@@ -19,7 +20,8 @@ class Strategy;
 }
 
 inline constexpr int kMaxPlayers = 6;
-inline constexpr int kCategories = 13;
+// The rules are the strategy's: the game scores by what it plans by.
+using strategy::kSheetCategories;
 inline constexpr int kDice = 5;
 inline constexpr int kRanks = 10;
 
@@ -49,7 +51,7 @@ struct RankingEntry {
 
 using RankingTable = OneBased<RankingEntry, kRanks>;
 // Cell (p, c): the label of category c while player p has not scored it, else usedMark.
-using ScoreSheet = OneBased<OneBased<std::string, kCategories>, kMaxPlayers>;
+using ScoreSheet = OneBased<OneBased<std::string, kSheetCategories>, kMaxPlayers>;
 using DiceSet = OneBased<int, kDice>;
 
 // What the command line asks of the games; without it they are the game as ever.

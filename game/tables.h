@@ -9,7 +9,7 @@
 namespace poker {
 
 // Category number right-aligned in two columns, a blank, the name: 11 characters.
-inline const OneBased<std::string, kCategories> categoryLabels{{
+inline const OneBased<std::string, kSheetCategories> categoryLabels{{
     " 1         ",
     " 2         ",
     " 3         ",

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/tables.h"
+#include "play/totals.h"
 
 namespace poker {
 
@@ -28,14 +29,9 @@ const strategy::Strategy& readyStrategy(GameState& state) {
 
 strategy::Sheet sheetOf(const GameState& state, int player) {
     strategy::Sheet sheet;
-    int facesUsed = 0;
-    for (int c = 1; c <= kCategories; ++c) {
-        if (state.scoreSheet[player][c] != usedMark) continue;
-        sheet.used |= strategy::categoryBit(c);
-        if (c <= strategy::kUpperCategories) facesUsed += c;
-    }
-    // The difference counts against three dice of each face scored.
-    sheet.upperPoints = state.upperDifference[player] + 3 * facesUsed;
+    for (int c = 1; c <= kSheetCategories; ++c)
+        if (state.scoreSheet[player][c] == usedMark) sheet.used |= strategy::categoryBit(c);
+    sheet.upperPoints = upperPoints(state, player);
     return sheet;
 }
 

@@ -16,7 +16,7 @@ void playGame(GameState& state, console::Console& console) {
     // Each turn fills one free cell, so the count reaches 13 per player
     // exactly when the whole sheet is full.
     Turn turn;
-    while (state.turnsPlayed < kCategories * state.playerCount) {
+    while (state.turnsPlayed < kSheetCategories * state.playerCount) {
         turn = playTurn(state, console);
         const int points = scoreCategory(turn.category, turn.dice);
         recordScore(state, console, turn, points);

@@ -4,6 +4,7 @@
 
 #include "console/model/numbers.h"
 #include "game/glyphs.h"
+#include "game/tables.h"
 
 namespace poker {
 
@@ -12,6 +13,12 @@ using console::Color;
 int nameColumn(int player, int nameLength) {
     return model::roundHalfEven(static_cast<float>(ruleColumn(player) + 1) +
                                 static_cast<float>(10 - nameLength) / 2.0f);
+}
+
+bool hasFreeCategory(const GameState& state, int player) {
+    for (const std::string& cell : state.scoreSheet[player])
+        if (cell != usedMark) return true;
+    return false;
 }
 
 namespace {
@@ -61,7 +68,7 @@ void drawScoreSheet(GameState& state, console::Console& console) {
     drawRule(console, kTotalRow + 1, players, glyph::bottomLeft, glyph::teeUp, glyph::bottomRight);
 
     console.setColor(Color::brightWhite);
-    for (int c = 1; c <= kCategories; ++c) {
+    for (int c = 1; c <= kSheetCategories; ++c) {
         console.locate(categoryRow(c), 1);
         console.print(state.scoreSheet[1][c]);
     }

@@ -22,7 +22,7 @@ constexpr int cellColumn(int player) {
 }
 // Rows 6-11 for the faces, 13-19 for the combinations; 12 is "MEDIA" between them.
 constexpr int categoryRow(int category) {
-    return category <= 6 ? category + 5 : category + 6;
+    return category <= strategy::kUpperCategories ? category + 5 : category + 6;
 }
 inline constexpr int kNumberRow = 1;            // the players' numbers
 inline constexpr int kNameRow = 3;              // their names, between the top rules
@@ -44,6 +44,9 @@ inline constexpr int kPlayerAnswerRow = 25;    // "Giocatore N."
 // column goes to the even neighbour, so the odd blank of an odd length falls
 // on the left for players 1, 3, 5 and on the right for players 2, 4, 6.
 int nameColumn(int player, int nameLength);
+
+// Whether the player has a category left to score in.
+bool hasFreeCategory(const GameState& state, int player);
 
 // Clears the screen and draws the empty sheet for playerCount players; leaves
 // red on black set.

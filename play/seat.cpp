@@ -6,6 +6,7 @@
 #include "console/keys/key_names.h"
 #include "game/tables.h"
 #include "play/advice.h"
+#include "play/score_sheet.h"
 
 namespace poker {
 
@@ -14,12 +15,6 @@ namespace {
 // Long enough for the table to see the throw, short enough not to bore it.
 constexpr double kLookSeconds = 1.0;
 constexpr double kKeySeconds = 0.25;
-
-bool hasFreeCategory(const GameState& state, int player) {
-    for (const std::string& cell : state.scoreSheet[player])
-        if (cell != usedMark) return true;
-    return false;
-}
 
 // The keys of an answer as the field editor writes it back, Enter last.
 std::vector<std::string> keysOf(const std::string& answer) {
@@ -88,7 +83,7 @@ FieldAnswer Seat::categoryField(const DiceSet& dice, int throwsMade) const {
     const std::string best = categoryText(plan_->bestCategory(diceOf(dice)));
     if (!program_) return {best, {}};
     // After the last throw no dice field came first: the throw is new to it.
-    const double look = throwsMade == strategy::Strategy::kMaxThrows ? kLookSeconds : kKeySeconds;
+    const double look = throwsMade == strategy::kMaxThrows ? kLookSeconds : kKeySeconds;
     return {"  ", typist(console_, keysOf(best), look)};
 }
 

@@ -6,6 +6,7 @@
 #include "console/model/numbers.h"
 #include "game/colors.h"
 #include "game/glyphs.h"
+#include "game/tables.h"
 #include "play/score_sheet.h"
 
 namespace poker {
@@ -30,11 +31,18 @@ std::vector<int> winnersOf(const GameState& state) {
 
 }  // namespace
 
+int upperPoints(const GameState& state, int player) {
+    int par = 0;
+    for (int face = 1; face <= strategy::kUpperCategories; ++face)
+        if (state.scoreSheet[player][face] == usedMark) par += strategy::upperPar(face);
+    return state.upperDifference[player] + par;
+}
+
 void updateTotals(GameState& state, console::Console& console, const Turn& turn, int points) {
     const int player = turn.player;
     const int category = turn.category;
-    if (category <= 6) {
-        state.upperDifference[player] += points - 3 * category;
+    if (category <= strategy::kUpperCategories) {
+        state.upperDifference[player] += points - strategy::upperPar(category);
         console.locate(kUpperDifferenceRow, cellColumn(player));
         console.setColor(Color::lightGreen);
         console.printUsing("+##", static_cast<float>(state.upperDifference[player]));
@@ -74,10 +82,10 @@ void finishGame(GameState& state, console::Console& console, const Turn& lastTur
 
     for (int p = 1; p <= state.playerCount; ++p) {
         console.locate(kUpperDifferenceRow, cellColumn(p));
-        if (state.upperDifference[p] >= 0) {
-            state.partialTotal[p] += kUpperBonus;
+        if (const int bonus = strategy::upperBonus(upperPoints(state, p))) {
+            state.partialTotal[p] += bonus;
             console.setColor(blinking(Color::brightWhite));
-            console.print("+35");
+            console.printUsing("+##", static_cast<float>(bonus));
         } else {
             console.setColor(Color::lightGreen);
             console.print("---");

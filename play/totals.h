@@ -8,8 +8,9 @@
 
 namespace poker {
 
-// Six faces worth three dice each, 63 points, earn this at the end.
-inline constexpr int kUpperBonus = 35;
+// What the faces of the player's sheet earned so far: "MEDIA", the
+// difference, counts against the par of each face scored.
+int upperPoints(const GameState& state, int player);
 
 // Brings "MEDIA" (faces only) and "PARZIALE" of the turn's player up to date
 // with the points the turn scored.

@@ -17,17 +17,11 @@ using console::Color;
 
 namespace {
 
-constexpr int kMaxThrows = 3;
+using strategy::kMaxThrows;
 // Long enough to see the dice land one by one, short enough not to wait for them.
 constexpr double kDieDelaySeconds = 0.04;
 
 const std::string kKeepDice(kDice, ' ');
-
-bool hasFreeCategory(const GameState& state, int player) {
-    for (const std::string& cell : state.scoreSheet[player])
-        if (cell != usedMark) return true;
-    return false;
-}
 
 void askPlayerNumber(GameState& state, console::Console& console) {
     const std::string proposal = model::digitsOf(static_cast<float>(state.currentPlayer));
@@ -94,7 +88,7 @@ std::optional<int> askCategory(const GameState& state, console::Console& console
                                const FieldAnswer& answer) {
     FieldRequest request{.fieldRow = kCategoryAnswerRow,
                          .fieldColumn = kAnswerColumn,
-                         .limitText = "13",
+                         .limitText = std::to_string(kSheetCategories),
                          .fieldText = answer.opening};
     std::optional<int> chosen;
     editUntilAccepted(
@@ -145,7 +139,7 @@ void showDice(console::Console& console, const DiceSet& dice) {
 
 void showOpenCategories(GameState& state, console::Console& console, int player) {
     console.setColor(Color::brightWhite, kBlueBackground);
-    for (int c = 1; c <= kCategories; ++c) {
+    for (int c = 1; c <= kSheetCategories; ++c) {
         console.locate(categoryRow(c), 1);
         console.print(state.scoreSheet[player][c]);
     }

@@ -8,10 +8,23 @@ namespace poker::strategy {
 
 inline constexpr int kFaces = 6;
 inline constexpr int kSheetCategories = 13;
-// Categories 1-6 count one face each; the bonus comes when they reach its goal.
+// A turn is one throw of the five dice and up to two throws again.
+inline constexpr int kMaxThrows = 3;
+// Categories 1-6 count one face each. Each is weighed against its par, three
+// dice of its face; the bonus comes when they reach the par of all six, 63.
 inline constexpr int kUpperCategories = 6;
-inline constexpr int kUpperGoal = 63;
+inline constexpr int kParDice = 3;
+inline constexpr int kUpperGoal = kParDice * (1 + 2 + 3 + 4 + 5 + 6);
 inline constexpr int kUpperBonus = 35;
+
+// What three dice of face 1-6 earn.
+constexpr int upperPar(int face) {
+    return kParDice * face;
+}
+// What faces that earned `upperPoints` in all add at the end of the game.
+constexpr int upperBonus(int upperPoints) {
+    return upperPoints >= kUpperGoal ? kUpperBonus : 0;
+}
 
 // How many of the five dice show each face; index 0 is unused.
 using FaceCounts = std::array<int, kFaces + 1>;

@@ -284,7 +284,7 @@ int TurnPlan::bestCategory(const Dice& dice) const {
 
 std::array<double, 1u << Hands::kDice> TurnPlan::answerValues(const Dice& dice,
                                                               int throwsMade) const {
-    if (throwsMade < 1 || throwsMade >= Strategy::kMaxThrows)
+    if (throwsMade < 1 || throwsMade >= kMaxThrows)
         throw std::out_of_range("no dice are thrown again after this throw");
     const Values& kept = throwsMade == 1 ? beforeSecond_ : beforeThird_;
     const Hands& hands = strategy_->hands_;
@@ -300,7 +300,7 @@ std::array<double, 1u << Hands::kDice> TurnPlan::answerValues(const Dice& dice,
 
 DiceToThrow TurnPlan::diceToThrowAgain(const Dice& dice, int throwsMade) const {
     DiceToThrow answer{};
-    if (throwsMade >= Strategy::kMaxThrows) return answer;
+    if (throwsMade >= kMaxThrows) return answer;
     const auto values = answerValues(dice, throwsMade);
     const double best = *std::max_element(values.begin(), values.end());
     static const auto order = answersInOrderOfPreference();
@@ -313,7 +313,7 @@ DiceToThrow TurnPlan::diceToThrowAgain(const Dice& dice, int throwsMade) const {
 }
 
 double TurnPlan::expected(const Dice& dice, int throwsMade) const {
-    if (throwsMade >= Strategy::kMaxThrows) return categoryValue(dice, bestCategory(dice));
+    if (throwsMade >= kMaxThrows) return categoryValue(dice, bestCategory(dice));
     const auto values = answerValues(dice, throwsMade);
     return *std::max_element(values.begin(), values.end());
 }

@@ -73,7 +73,6 @@ class TurnPlan {
 
 class Strategy {
   public:
-    static constexpr int kMaxThrows = 3;
     static constexpr double kTie = 1e-9;
 
     Strategy();

@@ -96,7 +96,7 @@ TEST(StartScreen, ResetsAllSixPlayersWhateverTheLastGameWas) {
         for (int p = 1; p <= kMaxPlayers; ++p) {
             state.partialTotal[p] = 200 + p;
             state.upperDifference[p] = -p;
-            for (int c = 1; c <= kCategories; ++c) state.scoreSheet[p][c] = usedMark;
+            for (int c = 1; c <= kSheetCategories; ++c) state.scoreSheet[p][c] = usedMark;
         }
         state.playerCount = 2;
         startScreen(state, console);

@@ -21,7 +21,7 @@ struct SheetFixture : ::testing::Test {
     GameState state;
 
     void draw(const std::vector<std::string>& names) {
-        for (int c = 1; c <= kCategories; ++c) state.scoreSheet[1][c] = categoryLabels[c];
+        for (int c = 1; c <= kSheetCategories; ++c) state.scoreSheet[1][c] = categoryLabels[c];
         state.playerCount = static_cast<int>(names.size());
         for (int p = 1; p <= state.playerCount; ++p)
             state.playerNames[p] = names[static_cast<std::size_t>(p - 1)];
@@ -95,7 +95,7 @@ TEST_F(SheetFixture, NamesAreCentredBetweenTheRules) {
 
 TEST_F(SheetFixture, LabelsTotalsTitlesDiceNumbersAndPrompts) {
     draw({"A", "B"});
-    for (int c = 1; c <= kCategories; ++c) {
+    for (int c = 1; c <= kSheetCategories; ++c) {
         EXPECT_EQ(text(categoryRow(c), 1, 11), categoryLabels[c]) << c;
         EXPECT_EQ(color(categoryRow(c), 1), Attribute::make(15, 0, false)) << c;
     }

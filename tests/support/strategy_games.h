@@ -34,7 +34,7 @@ inline int playOneGame(const strategy::Strategy& strategy, std::mt19937& dice) {
         const TurnPlan plan = strategy.turn(sheet);
         Dice faces;
         for (int& face : faces) face = seededDie(dice);
-        for (int throwsMade = 1; throwsMade < Strategy::kMaxThrows; ++throwsMade) {
+        for (int throwsMade = 1; throwsMade < kMaxThrows; ++throwsMade) {
             const DiceToThrow again = plan.diceToThrowAgain(faces, throwsMade);
             bool any = false;
             for (int die = 0; die < Hands::kDice; ++die) {

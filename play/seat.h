@@ -35,7 +35,6 @@ class Seat {
     // The seat of a player for the turn about to be played.
     Seat(GameState& state, console::Console& console, int player);
 
-    bool playedByProgram() const { return program_; }
     // The dice to throw again after so many throws.
     FieldAnswer diceField(const DiceSet& dice, int throwsMade) const;
     // The category for the dice as they lie.

@@ -44,7 +44,6 @@ Hands::Hands() {
         const FaceCounts& counts = counts_[hand];
         int size = 0;
         for (int face = 1; face <= kFaces; ++face) size += counts[face];
-        sizes_[hand] = static_cast<std::uint8_t>(size);
 
         int parts = 0;
         for (int face = 1; face <= kFaces; ++face) {

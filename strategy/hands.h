@@ -21,7 +21,6 @@ class Hands {
     Hands();
 
     const FaceCounts& counts(int hand) const { return counts_[hand]; }
-    int size(int hand) const { return sizes_[hand]; }
     // The hand with one die of the face more; the hand must hold fewer than five.
     int withDie(int hand, int face) const { return withDie_[hand][face - 1]; }
     // The hands one die smaller, one for each face the hand shows, the first
@@ -41,7 +40,6 @@ class Hands {
 
   private:
     std::array<FaceCounts, kCount> counts_{};
-    std::array<std::uint8_t, kCount> sizes_{};
     std::array<std::array<std::int16_t, kFaces>, kCount> withDie_{};
     std::array<std::array<std::int16_t, kDice>, kCount> smaller_{};
     std::array<double, kThrows> chances_{};

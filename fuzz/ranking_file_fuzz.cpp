@@ -139,16 +139,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScriptedBackend backend;
     Console console(backend);
     GameState state;
-    state.rankingDirectory = directory();
-    state.rankingFileName = "SCHIAPPE.YAT";
-    loadRanking(state, console);
+    RankingFile rankingFile{.directory = directory(), .name = "SCHIAPPE.YAT"};
+    loadRanking(state, rankingFile, console);
     require(recordsOf(state.ranking) == padded(old).substr(0, kTableBytes));
 
     const RankingTable loaded = state.ranking;
     state.playerCount = game.playerCount;
     state.playerNames = game.playerNames;
     state.partialTotal = game.partialTotal;
-    mergeIntoRanking(state);
+    mergeIntoRanking(state, rankingFile);
     checkMerge(loaded, state.ranking, game);
 
     if (otherSaves) {
@@ -157,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ::close(fd);
     }
     const std::string onDisk = padded(readBytes(file));
-    saveRanking(state, console);
+    saveRanking(state, rankingFile, console);
     RankingTable expected = tableOf(onDisk);
     const RankingTable beforeSave = expected;
     mergeTotals(expected, game);
@@ -167,13 +166,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(recordsOf(state.ranking) == recordsOf(expected));
 
     // A look without a game writes the same bytes again.
-    saveRanking(state, console);
+    saveRanking(state, rankingFile, console);
     require(readBytes(file) == saved);
 
     GameState again;
-    again.rankingDirectory = directory();
-    again.rankingFileName = "SCHIAPPE.YAT";
-    loadRanking(again, console);
+    RankingFile sameFile{.directory = directory(), .name = "SCHIAPPE.YAT"};
+    loadRanking(again, sameFile, console);
     require(recordsOf(again.ranking) == saved.substr(0, kTableBytes));
     return 0;
 }

@@ -4,13 +4,11 @@
 // hands to the next, such as a turn's dice and category, is passed along
 // instead. Texts are code page 437 byte strings.
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "game/one_based.h"
-#include "game/owned_file.h"
 #include "strategy/points.h"
 
 namespace poker {
@@ -66,21 +64,9 @@ struct GameState {
     // program waits for the players, finished by the first turn that asks.
     std::shared_ptr<strategy::Strategy> strategy;
 
-    std::string rankingFileName;
-    std::string scoreFormat;
-    // Where the ranking files live: the working directory, or a test's own.
-    std::filesystem::path rankingDirectory = ".";
-    OwnedFile rankingFile;  // open from loadRanking to the end of the program
+    // The ten best as this run knows them; the file they are kept in is the
+    // rankings module's own (RankingFile), held by the program.
     RankingTable ranking;
-    // The file's first 130 bytes as this run last read or wrote them: a save
-    // that finds anything else there knows another run has saved meanwhile.
-    std::string rankingOnDisk;
-    // The totals of the game just played are merged into `ranking` but no
-    // save has written them yet.
-    bool rankingTotalsPending = false;
-    // Why the file could be opened for reading only (an errno), or 0: its
-    // first save is refused for that reason.
-    int rankingReadOnlyBecause = 0;
 
     ScoreSheet scoreSheet;
     OneBased<int, kMaxPlayers> partialTotal;

@@ -3,6 +3,8 @@
 // the category labels on the left, the totals rows, the dice numbers and the
 // prompts of a turn. Everything that prints into the sheet uses these rules.
 
+#include <string_view>
+
 #include "console/console.h"
 #include "game/state.h"
 
@@ -20,6 +22,8 @@ constexpr int ruleColumn(int boundary) {
 constexpr int cellColumn(int player) {
     return kPlayerColumns * player + 5;
 }
+// How every score and total is printed in those three columns.
+inline constexpr std::string_view kScoreFormat = "###";
 // Rows 6-11 for the faces, 13-19 for the combinations; 12 is "MEDIA" between them.
 constexpr int categoryRow(int category) {
     return category <= strategy::kUpperCategories ? category + 5 : category + 6;

@@ -18,7 +18,7 @@ void recordScore(GameState& state, console::Console& console, const Turn& turn, 
     console.locate(categoryRow(turn.category), cellColumn(turn.player));
     // The background is the field editor's black, which it always leaves behind.
     console.setColor(Color::brightWhite);
-    console.printUsing(state.scoreFormat, static_cast<float>(points));
+    console.printUsing(kScoreFormat, static_cast<float>(points));
     state.scoreSheet[turn.player][turn.category] = usedMark;
 }
 

@@ -50,7 +50,7 @@ void updateTotals(GameState& state, console::Console& console, const Turn& turn,
     state.partialTotal[player] += points;
     console.locate(kPartialRow, cellColumn(player));
     console.setColor(Color::lightGreen);
-    console.printUsing(state.scoreFormat, static_cast<float>(state.partialTotal[player]));
+    console.printUsing(kScoreFormat, static_cast<float>(state.partialTotal[player]));
 }
 
 void endTurn(GameState& state, console::Console& console) {
@@ -96,14 +96,14 @@ void finishGame(GameState& state, console::Console& console, const Turn& lastTur
     console.setColor(Color::lightGreen);
     for (int p = 1; p <= state.playerCount; ++p) {
         console.locate(kTotalRow, cellColumn(p));
-        console.printUsing(state.scoreFormat, static_cast<float>(state.partialTotal[p]));
+        console.printUsing(kScoreFormat, static_cast<float>(state.partialTotal[p]));
     }
 
     const std::vector<int> winners = winnersOf(state);
     console.setColor(blinking(Color::black), kRedBackground);
     for (int p : winners) {
         console.locate(kTotalRow, cellColumn(p));
-        console.printUsing(state.scoreFormat, static_cast<float>(state.partialTotal[p]));
+        console.printUsing(kScoreFormat, static_cast<float>(state.partialTotal[p]));
     }
 
     console.locate(24, 33);

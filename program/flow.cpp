@@ -65,7 +65,7 @@ void openingScreen(console::Console& console) {
     console.clearScreen();
 }
 
-void creditsScreen(GameState& state, console::Console& console) {
+void creditsScreen(GameState& state, RankingFile& rankingFile, console::Console& console) {
     std::string answer;
     for (;;) {
         console.setCursorVisible(false);
@@ -86,9 +86,8 @@ void creditsScreen(GameState& state, console::Console& console) {
         if (answer == "1" || answer == "2") break;
         console.beep();
     }
-    state.rankingFileName = answer == "1" ? "SCHIAPPE.YAT" : "CHAMPION.YAT";
-    state.scoreFormat = "###";
-    loadRanking(state, console);
+    rankingFile.name = answer == "1" ? "SCHIAPPE.YAT" : "CHAMPION.YAT";
+    loadRanking(state, rankingFile, console);
 }
 
 console::ProgramExit internalError(std::string_view what) {
@@ -114,27 +113,28 @@ console::ProgramExit exitFor(const std::exception_ptr& thrown) {
 
 }  // namespace
 
-console::ProgramExit runProgram(GameState& state, console::Console& console) {
+console::ProgramExit runProgram(GameState& state, RankingFile& rankingFile,
+                                console::Console& console) {
     try {
         // The strategy is worked out in the waits from here to the first turn.
         if (state.options.computer || state.options.hints) prepareStrategy(state, console);
         openingScreen(console);
-        creditsScreen(state, console);
+        creditsScreen(state, rankingFile, console);
         // The only loop of the program: every game and every look at the
         // ranking comes back here, so a long evening never deepens the stack.
         for (;;) {
             if (startScreen(state, console) == StartChoice::ranking) {
-                showRankingScreen(state, console);
+                showRankingScreen(state, rankingFile, console);
             } else {
                 playGame(state, console);
-                mergeIntoRanking(state);
-                showRankingScreen(state, console);
+                mergeIntoRanking(state, rankingFile);
+                showRankingScreen(state, rankingFile, console);
             }
         }
     } catch (...) {
         // Every way out passes here once, whatever it is. The file was last
         // written by the ranking screen; closing it writes nothing.
-        closeRanking(state);
+        closeRanking(rankingFile);
         console::ProgramExit exit = exitFor(std::current_exception());
         // The orderly end leaves the screen cleared, and sends the clear
         // even though nothing waits on it any more: a terminal without an

@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "game/state.h"
 #include "program/flow.h"
+#include "rankings/ranking_file.h"
 
 namespace poker {
 
@@ -14,9 +15,9 @@ console::ProgramExit playProgram(console::Backend& backend,
     try {
         console::Console console(backend);
         GameState state;
-        state.rankingDirectory = rankingDirectory;
         state.options = options;
-        return runProgram(state, console);
+        RankingFile rankingFile{.directory = rankingDirectory};
+        return runProgram(state, rankingFile, console);
     } catch (const console::ProgramExit& e) {
         return e;
     } catch (const std::exception& e) {

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "game/owned_file.h"
+#include "rankings/owned_file.h"
 
 namespace poker {
 

@@ -43,9 +43,9 @@ void mergeTotals(RankingTable& ranking, const GameState& game) {
     }
 }
 
-void mergeIntoRanking(GameState& state) {
+void mergeIntoRanking(GameState& state, RankingFile& file) {
     mergeTotals(state.ranking, state);
-    state.rankingTotalsPending = true;
+    file.totalsPending = true;
 }
 
 RankingTable mergeIntoSaved(RankingTable saved, const RankingTable& ours, const GameState& game,

@@ -3,6 +3,7 @@
 // this run's table, and into the table another run saved meanwhile.
 
 #include "game/state.h"
+#include "rankings/ranking_file.h"
 
 namespace poker {
 
@@ -17,7 +18,7 @@ void mergeTotals(RankingTable& ranking, const GameState& game);
 
 // Merges the game just played into the run's table; the next save puts the
 // same totals into whatever the file holds by then, once.
-void mergeIntoRanking(GameState& state);
+void mergeIntoRanking(GameState& state, RankingFile& file);
 
 // The table a save writes when it finds that another run saved `saved` since
 // this run last read or wrote the file: the other run's entries stay, and the

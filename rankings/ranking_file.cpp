@@ -32,10 +32,10 @@ bool mayHoldRanking(mode_t mode) {
 
 }  // namespace
 
-void loadRanking(GameState& state, console::Console& console) try {
-    closeRanking(state);
+void loadRanking(GameState& state, RankingFile& file, console::Console& console) try {
+    closeRanking(file);
     Place place;
-    if (const int error = locate(state.rankingDirectory, state.rankingFileName, place); error != 0)
+    if (const int error = locate(file.directory, file.name, place); error != 0)
         failOnRankingFile(console, error);
     // Never O_TRUNC: whatever is in the file stays until the first save
     // rewrites the first 130 bytes. A file we may only read still loads (the
@@ -66,7 +66,7 @@ void loadRanking(GameState& state, console::Console& console) try {
             failOnRankingFile(console, EACCES, notAFile(there.st_mode));
         failOnRankingFile(console, firstError);
     }
-    state.rankingFile = OwnedFile(fd);
+    file.descriptor = OwnedFile(fd);
     struct stat opened {};
     if (::fstat(fd, &opened) != 0) failOnRankingFile(console, errno);
     if (!mayHoldRanking(opened.st_mode))
@@ -82,32 +82,32 @@ void loadRanking(GameState& state, console::Console& console) try {
     if (!readable) failOnRankingFile(console, EACCES, std::strerror(firstError));
     // A file we may only read is refused at its first save, for the reason
     // it could not be opened for writing.
-    state.rankingReadOnlyBecause = (flags & O_ACCMODE) == O_RDONLY ? firstError : 0;
+    file.readOnlyBecause = (flags & O_ACCMODE) == O_RDONLY ? firstError : 0;
 
     // Read under the lock, so that another run's save is never seen half made.
     const TableLock lock(console, fd, F_RDLCK);
-    state.rankingOnDisk = readTable(console, fd);
-    const RankingTable loaded = tableOf(state.rankingOnDisk);
+    file.onDisk = readTable(console, fd);
+    const RankingTable loaded = tableOf(file.onDisk);
     for (int rank = 1; rank <= kRanks; ++rank) {
         state.ranking[rank].entryName = loaded[rank].entryName;
         state.ranking[rank].scoreText = loaded[rank].scoreText;
     }
 } catch (console::ProgramExit& exit) {
-    nameTheFile(exit, state.rankingFileName);
+    nameTheFile(exit, file.name);
     throw;
 }
 
-void saveRanking(GameState& state, console::Console& console,
+void saveRanking(GameState& state, RankingFile& file, console::Console& console,
                  const std::function<void()>& tableChanged) try {
-    if (state.rankingReadOnlyBecause != 0)
-        failOnRankingFile(console, EACCES, std::strerror(state.rankingReadOnlyBecause));
-    const int fd = state.rankingFile.get();
+    if (file.readOnlyBecause != 0)
+        failOnRankingFile(console, EACCES, std::strerror(file.readOnlyBecause));
+    const int fd = file.descriptor.get();
     const TableLock lock(console, fd, F_WRLCK);
     const std::string onDisk = readTable(console, fd);
-    if (onDisk != state.rankingOnDisk) {
+    if (onDisk != file.onDisk) {
         // Another run saved since we last looked.
         RankingTable fresh =
-            mergeIntoSaved(tableOf(onDisk), state.ranking, state, state.rankingTotalsPending);
+            mergeIntoSaved(tableOf(onDisk), state.ranking, state, file.totalsPending);
         const bool changed = fresh != state.ranking;
         state.ranking = fresh;
         if (changed && tableChanged) tableChanged();
@@ -115,15 +115,15 @@ void saveRanking(GameState& state, console::Console& console,
     const std::string bytes = recordsOf(state.ranking);
     writeTable(console, fd, bytes, onDisk);
     syncTable(console, fd);
-    state.rankingOnDisk = bytes;
-    state.rankingTotalsPending = false;
+    file.onDisk = bytes;
+    file.totalsPending = false;
 } catch (console::ProgramExit& exit) {
-    nameTheFile(exit, state.rankingFileName);
+    nameTheFile(exit, file.name);
     throw;
 }
 
-void closeRanking(GameState& state) {
-    state.rankingFile.close();
+void closeRanking(RankingFile& file) {
+    file.descriptor.close();
 }
 
 }  // namespace poker

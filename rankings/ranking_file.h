@@ -6,38 +6,58 @@
 // without losing each other's entries. Any failure ends the program through
 // fatalError.
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "console/console.h"
 #include "game/state.h"
+#include "rankings/owned_file.h"
 #include "rankings/records.h"
 
 namespace poker {
 
-// Opens (creating it empty if missing) state.rankingDirectory /
-// state.rankingFileName and reads ranks 1-10 from records 1-10; bytes past the
-// end of the file read as zero bytes. Markers are left as they are. Anything
+// The ranking file of a run and what this run knows of it. The program holds
+// it from the choice of ranking to its end; only this module looks inside.
+struct RankingFile {
+    // Where the ranking files live: the working directory, or a test's own.
+    std::filesystem::path directory = ".";
+    std::string name{};      // the chosen file's, as its failures name it
+    OwnedFile descriptor{};  // open from loadRanking to the end of the program
+    // The file's first 130 bytes as this run last read or wrote them: a save
+    // that finds anything else there knows another run has saved meanwhile.
+    std::string onDisk{};
+    // The totals of the game just played are merged into the run's table but
+    // no save has written them yet.
+    bool totalsPending = false;
+    // Why the file could be opened for reading only (an errno), or 0: its
+    // first save is refused for that reason.
+    int readOnlyBecause = 0;
+};
+
+// Opens (creating it empty if missing) file.directory / file.name, keeps it
+// open in `file` and reads ranks 1-10 of state.ranking from records 1-10;
+// bytes past the end of the file read as zero bytes. Markers are left as they are. Anything
 // but a regular file or a character device in the file's place is refused.
 // A symbolic link is followed only where the kernel's rule for protected
 // symlinks would follow it (the player's own, or one in a directory that is
 // not both sticky and writable by all, or the directory owner's), never to
 // create a file, and to a device only if the player or the owner of the
 // link's directory made it.
-void loadRanking(GameState& state, console::Console& console);
+void loadRanking(GameState& state, RankingFile& file, console::Console& console);
 
 // Writes ranks 1-10 as records 1-10 in place, in one write. If another run
 // saved since this one last read or wrote the file, its table is taken
 // instead: the totals of a game that no save has written yet are merged into
-// it, and without such a game it is kept as it is. Either way `state.ranking`
-// is then what the file holds; when that changed it, `tableChanged` is called
+// it (mergeIntoSaved), and without such a game it is kept as it is. Either
+// way `state.ranking` is then what the file holds; when that changed it, `tableChanged` is called
 // before the write, with the file still locked. A write cut short leaves the
 // bytes before the cut new and the rest as they were, a record the cut went
 // through included.
-void saveRanking(GameState& state, console::Console& console,
+void saveRanking(GameState& state, RankingFile& file, console::Console& console,
                  const std::function<void()>& tableChanged = {});
 
 // Closes the file without writing anything; harmless when it is not open.
-void closeRanking(GameState& state);
+void closeRanking(RankingFile& file);
 
 }  // namespace poker

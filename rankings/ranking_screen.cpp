@@ -64,7 +64,7 @@ void drawRanking(const GameState& state, console::Console& console) {
 
 }  // namespace
 
-void showRankingScreen(GameState& state, console::Console& console) {
+void showRankingScreen(GameState& state, RankingFile& file, console::Console& console) {
     // The table as this run knows it is drawn before the save, so that the
     // players see their ranking whatever the save meets: while another
     // program holds the file, the save's wait shows it, and a file it may
@@ -74,7 +74,7 @@ void showRankingScreen(GameState& state, console::Console& console) {
     // the screen follows it before the write.
     drawRanking(state, console);
     try {
-        saveRanking(state, console, [&] { drawRanking(state, console); });
+        saveRanking(state, file, console, [&] { drawRanking(state, console); });
     } catch (const console::ProgramExit& exit) {
         if (exit.kind == console::ProgramExit::Kind::fatal) console.show();
         throw;

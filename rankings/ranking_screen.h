@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "game/state.h"
+#include "rankings/ranking_file.h"
 
 namespace poker {
 
@@ -13,6 +14,6 @@ inline constexpr console::Color kNewEntryColor = console::Color::yellow;
 
 // Draws the table, saves it (drawn again first when the file held another
 // run's newer table), waits for Enter and clears the screen.
-void showRankingScreen(GameState& state, console::Console& console);
+void showRankingScreen(GameState& state, RankingFile& file, console::Console& console);
 
 }  // namespace poker

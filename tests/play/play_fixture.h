@@ -24,7 +24,6 @@ class GameDriver : public GameStateDriver {
   public:
     explicit GameDriver(Program piece)
         : GameStateDriver([piece = std::move(piece)](GameState& state, Console& console) {
-              state.scoreFormat = "###";
               if (startScreen(state, console) != StartChoice::game)
                   throw std::logic_error("the start screen did not start a game");
               piece(state, console);

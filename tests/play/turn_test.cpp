@@ -32,8 +32,11 @@ GameStateDriver::Program oneTurn(TurnSeen& seen, int players,
     return [&seen, players, setUp = std::move(setUp)](GameState& s, Console& c) {
         s.playerCount = players;
         for (int p = 1; p <= players; ++p) {
-            s.playerNames[p] = "P";
-            s.playerNames[p] += std::to_string(p);
+            // Built apart, then moved in: assigning "P" in place trips a false
+            // -Wrestrict of GCC 12.
+            std::string name = "P";
+            name += std::to_string(p);
+            s.playerNames[p] = std::move(name);
         }
         if (setUp) setUp(s);
         drawScoreSheet(s, c);

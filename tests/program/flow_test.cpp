@@ -140,21 +140,20 @@ TEST(Credits, AcceptsOnlyOneOrTwoAndRedrawsWithABeepOtherwise) {
         driver.type(c.answer + "\r");
         if (c.fileName) {
             EXPECT_EQ(driver.beeps(), 0);
-            EXPECT_EQ(driver.state().rankingFileName, c.fileName);
-            EXPECT_EQ(driver.state().scoreFormat, "###");
+            EXPECT_EQ(driver.rankingFile().name, c.fileName);
             EXPECT_TRUE(fs::exists(driver.rankingPath(c.fileName)));
             EXPECT_EQ(driver.text(1, 22, 30), kTitle);
             continue;
         }
         EXPECT_EQ(driver.beeps(), 1);
-        EXPECT_TRUE(driver.state().rankingFileName.empty());
+        EXPECT_TRUE(driver.rankingFile().name.empty());
         EXPECT_TRUE(fs::is_empty(driver.directory()));
         // Drawn afresh: the question again, an empty answer line, nothing below.
         EXPECT_EQ(driver.text(13, 20, 29), "SCHIAPPE (1) o CAMPIONI (2) ?");
         EXPECT_EQ(driver.row(14), "? " + std::string(78, ' '));
         EXPECT_EQ(driver.row(15), std::string(80, ' '));
         driver.type("2\r");
-        EXPECT_EQ(driver.state().rankingFileName, "CHAMPION.YAT");
+        EXPECT_EQ(driver.rankingFile().name, "CHAMPION.YAT");
     }
 }
 
@@ -167,7 +166,7 @@ TEST(Credits, EnterThatLeavesTheOpeningIsAnEmptyAnswerAtOnce) {
     EXPECT_EQ(driver.row(14), "? " + std::string(78, ' '));
     EXPECT_EQ(driver.row(15), std::string(80, ' '));
     EXPECT_FALSE(driver.finished());
-    EXPECT_TRUE(driver.state().rankingFileName.empty());
+    EXPECT_TRUE(driver.rankingFile().name.empty());
 }
 
 TEST(Credits, KeysTypedDuringTheOpeningAreTheStartOfTheAnswer) {
@@ -177,9 +176,9 @@ TEST(Credits, KeysTypedDuringTheOpeningAreTheStartOfTheAnswer) {
         driver.start();
         driver.type("1");
         EXPECT_EQ(driver.text(14, 1, 4), "? 1 ");
-        EXPECT_TRUE(driver.state().rankingFileName.empty());
+        EXPECT_TRUE(driver.rankingFile().name.empty());
         driver.type("\r");
-        EXPECT_EQ(driver.state().rankingFileName, "SCHIAPPE.YAT");
+        EXPECT_EQ(driver.rankingFile().name, "SCHIAPPE.YAT");
     }
     {
         SCOPED_TRACE("a key typed while the letters appear, then Enter");
@@ -188,7 +187,7 @@ TEST(Credits, KeysTypedDuringTheOpeningAreTheStartOfTheAnswer) {
         driver.start();
         driver.type("\r");
         EXPECT_EQ(driver.beeps(), 0);
-        EXPECT_EQ(driver.state().rankingFileName, "CHAMPION.YAT");
+        EXPECT_EQ(driver.rankingFile().name, "CHAMPION.YAT");
         EXPECT_EQ(driver.text(1, 22, 30), kTitle);
     }
 }
@@ -198,14 +197,14 @@ TEST(ProgramEnd, EndOnTheStartScreenClosesTheFileUntouchedAndLeavesABlackScreen)
     const std::string before = "ANNA      120BRUNO      95" + std::string(7, '\0') + "coda";
     writeBytes(driver.rankingPath("SCHIAPPE.YAT"), before);
     reachStartScreen(driver);
-    ASSERT_TRUE(driver.state().rankingFile.isOpen());
+    ASSERT_TRUE(driver.rankingFile().descriptor.isOpen());
     driver.press(keys::end);
 
     ASSERT_TRUE(driver.finished());
     ASSERT_TRUE(driver.exit().has_value());
     EXPECT_EQ(driver.exit()->kind, ProgramExit::Kind::orderly);
     EXPECT_EQ(driver.exit()->status, 0);
-    EXPECT_FALSE(driver.state().rankingFile.isOpen());
+    EXPECT_FALSE(driver.rankingFile().descriptor.isOpen());
     EXPECT_EQ(readBytes(driver.rankingPath("SCHIAPPE.YAT")), before);
     for (int row = 1; row <= kRows; ++row)
         for (int column = 1; column <= kColumns; ++column) {
@@ -262,7 +261,7 @@ TEST(ProgramEnd, ATerminalThatFailsClosesTheFileAndEndsAsAnInternalError) {
     bool failing = false;
     failTheTerminalWhen(driver, failing, std::runtime_error("reading the terminal: EIO"));
     reachStartScreen(driver);
-    ASSERT_TRUE(driver.state().rankingFile.isOpen());
+    ASSERT_TRUE(driver.rankingFile().descriptor.isOpen());
     failing = true;
     driver.type("1");  // the ranking screen, which waits for Enter
 
@@ -271,7 +270,7 @@ TEST(ProgramEnd, ATerminalThatFailsClosesTheFileAndEndsAsAnInternalError) {
     EXPECT_EQ(driver.exit()->kind, ProgramExit::Kind::fatal);
     EXPECT_EQ(driver.exit()->status, 1);
     EXPECT_EQ(driver.exit()->message, "poker: internal error: reading the terminal: EIO");
-    EXPECT_FALSE(driver.state().rankingFile.isOpen());
+    EXPECT_FALSE(driver.rankingFile().descriptor.isOpen());
     EXPECT_EQ(driver.text(1, 25, 30), " C  L  A  S  S  I  F  I  C  A ");  // left as it was
 }
 
@@ -282,7 +281,7 @@ TEST(ProgramEnd, WhatIsNoneOfOursGoesOnUpOnceTheFileIsClosed) {
     reachStartScreen(driver);
     failing = true;
     EXPECT_THROW(driver.type("1"), int);
-    EXPECT_FALSE(driver.state().rankingFile.isOpen());
+    EXPECT_FALSE(driver.rankingFile().descriptor.isOpen());
 }
 
 TEST(ProgramLoop, ComingBackToTheStartScreenDoesNotDeepenTheStack) {

@@ -112,7 +112,8 @@ TEST(Merge, PlacesTotalsBelowEqualScoresAndAboveLowerOnes) {
             state.playerNames[p] = c.players[p - 1].name;
             state.partialTotal[p] = c.players[p - 1].total;
         }
-        mergeIntoRanking(state);
+        RankingFile file;
+        mergeIntoRanking(state, file);
         EXPECT_EQ(describe(state.ranking), c.after);
     }
 }
@@ -125,7 +126,8 @@ TEST(Merge, BlankScoreFieldsCountAsZero) {
     state.partialTotal[1] = 0;
     state.playerNames[2] = "UNO";
     state.partialTotal[2] = 1;
-    mergeIntoRanking(state);
+    RankingFile file;
+    mergeIntoRanking(state, file);
     EXPECT_EQ(state.ranking[1].entryName, "UNO");
     EXPECT_EQ(state.ranking[1].scoreText, "  1");
     EXPECT_EQ(state.ranking[2].entryName, "VUOTO     ");
@@ -157,7 +159,43 @@ TEST(Merge, TheRankingIsATableOfPeoplePlayingUnaided) {
         state.playedByProgram[1] = true;
         state.playerNames[2] = "ANNA";
         state.partialTotal[2] = 260;
-        mergeIntoRanking(state);
+        RankingFile file;
+        mergeIntoRanking(state, file);
         EXPECT_EQ(describe(state.ranking), c.after);
+    }
+}
+
+TEST(Merge, IntoAnotherRunsSaveTheGameJoinsOnceOrTheMarksFollowTheirRecords) {
+    // This run's table: its last game put R3, R6 and R9 in (earlierTable's marks).
+    const RankingTable ours = earlierTable();
+    RankingTable saved = earlierTable();
+    for (RankingEntry& entry : saved) entry.marker.clear();
+    // Another run's game: BRUNO above everyone, so each of ours moves down a
+    // rank; a second R6 of another score is not ours.
+    for (int rank = kRanks; rank > 1; --rank) saved[rank] = saved[rank - 1];
+    saved[1] = {"BRUNO", "350", ""};
+    saved[10] = {"R6", " 80", ""};
+    GameState game;
+    game.playerCount = 1;
+    game.playerNames[1] = "ANNA";
+    game.partialTotal[1] = 260;
+
+    const struct {
+        const char* what;
+        bool totalsPending;
+        std::vector<std::string> after;
+    } cases[] = {
+        {"a game no save has written joins the other run's table",
+         true,
+         {"BRUNO 350", "R1 300", "R2 280", "ANNA 260*", "R3 250", "R4 250", "R5 200", "R6 180",
+          "R7 150", "R8 120"}},
+        {"without one the table stays, the marks on the same records",
+         false,
+         {"BRUNO 350", "R1 300", "R2 280", "R3 250*", "R4 250", "R5 200", "R6 180*", "R7 150",
+          "R8 120", "R6  80"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(describe(mergeIntoSaved(saved, ours, game, c.totalsPending)), c.after);
     }
 }

@@ -21,14 +21,15 @@ std::string frameLine(int left, int fill, int middle, int right) {
 
 // Shows the ranking screen over a new SCHIAPPE.YAT holding these entries.
 struct ShownRanking {
+    RankingFile file{.name = "SCHIAPPE.YAT"};  // outlives the driver's thread
     GameStateDriver driver;
     bool returned = false;
     explicit ShownRanking(const RankingTable& entries)
         : driver([this, entries](GameState& state, Console& console) {
-              state.rankingFileName = "SCHIAPPE.YAT";
-              loadRanking(state, console);
+              file.directory = driver.directory();
+              loadRanking(state, file, console);
               state.ranking = entries;
-              showRankingScreen(state, console);
+              showRankingScreen(state, file, console);
               returned = true;
           }) {
         driver.start();

@@ -7,9 +7,7 @@ namespace poker {
 GameStateDriver::GameStateDriver(Program program)
     : ConsoleDriver([this, program = std::move(program)](console::Console& console) {
           program(state_, console);
-      }) {
-    state_.rankingDirectory = directory_.path();
-}
+      }) {}
 
 GameStateDriver::~GameStateDriver() {
     stop();

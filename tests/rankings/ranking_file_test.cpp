@@ -15,11 +15,12 @@
 #include <fstream>
 #include <functional>
 
-#include "program/flow.h"
+#include "game/start_screen.h"
 #include "rankings/locked_table.h"
 #include "rankings/merge.h"
+#include "rankings/ranking_screen.h"
 #include "support/files.h"
-#include "support/program_driver.h"
+#include "support/game_state_driver.h"
 #include "support/reachable_place.h"
 #include "support/scripted_backend.h"
 #include "support/temporary_directory.h"
@@ -57,24 +58,35 @@ void loadAndSave(const fs::path& directory, const std::string& fileName,
     ScriptedBackend backend;
     Console console(backend);
     GameState state;
-    state.rankingDirectory = directory;
-    state.rankingFileName = fileName;
-    loadRanking(state, console);
+    RankingFile file{.directory = directory, .name = fileName};
+    loadRanking(state, file, console);
     if (between) between(state.ranking);
-    saveRanking(state, console);
-    closeRanking(state);
+    saveRanking(state, file, console);
+    closeRanking(file);
 }
 
 RankingTable loaded(const fs::path& directory, const std::string& fileName) {
     ScriptedBackend backend;
     Console console(backend);
     GameState state;
-    state.rankingDirectory = directory;
-    state.rankingFileName = fileName;
-    loadRanking(state, console);
-    closeRanking(state);
+    RankingFile file{.directory = directory, .name = fileName};
+    loadRanking(state, file, console);
+    closeRanking(file);
     return state.ranking;
 }
+
+// The ranking as the program keeps it once the players have chosen the
+// beginners' one: loaded, then shown each time the start screen is left
+// with 1, until a game is asked for.
+struct RankingLooks {
+    RankingFile file{.name = "SCHIAPPE.YAT"};  // outlives the driver's thread
+    GameStateDriver driver{[this](GameState& state, Console& console) {
+        file.directory = driver.directory();
+        loadRanking(state, file, console);
+        while (startScreen(state, console) == StartChoice::ranking)
+            showRankingScreen(state, file, console);
+    }};
+};
 
 // A directory of our own that the unprivileged user can use as well.
 struct SharedDirectory {
@@ -90,7 +102,7 @@ struct Outcome {
 // Runs `body` in a child process as the unprivileged user (root ignores
 // file modes), optionally with a limit on the size of files it may write,
 // and reports how it ended.
-Outcome runAsNobody(const std::function<ProgramExit(GameState&, Console&, ScriptedBackend&)>& body,
+Outcome runAsNobody(const std::function<ProgramExit(GameState&, RankingFile&, Console&)>& body,
                     const fs::path& directory, rlim_t fileSizeLimit = RLIM_INFINITY) {
     int channel[2];
     if (pipe(channel) != 0) throw std::runtime_error("pipe failed");
@@ -112,8 +124,8 @@ Outcome runAsNobody(const std::function<ProgramExit(GameState&, Console&, Script
             ScriptedBackend backend;
             Console console(backend);
             GameState state;
-            state.rankingDirectory = directory;
-            const ProgramExit exit = body(state, console, backend);
+            RankingFile file{.directory = directory};
+            const ProgramExit exit = body(state, file, console);
             report = std::to_string(static_cast<int>(exit.kind)) + "\n" + exit.message + "\n" +
                      exit.detail;
             code = exit.status;
@@ -144,10 +156,12 @@ Outcome runAsNobody(const std::function<ProgramExit(GameState&, Console&, Script
     return outcome;
 }
 
-// The whole program: leave the opening, choose SCHIAPPE, ask for the ranking.
-ProgramExit showTheBeginnersRanking(GameState& state, Console& console, ScriptedBackend& backend) {
-    backend.schedule(100, {keys::up, "1", "\r", "1"});
-    return runProgram(state, console);
+// The beginners' ranking chosen, then shown, as the program does.
+ProgramExit showTheBeginnersRanking(GameState& state, RankingFile& file, Console& console) {
+    file.name = "SCHIAPPE.YAT";
+    loadRanking(state, file, console);
+    showRankingScreen(state, file, console);
+    return ProgramExit{};
 }
 
 constexpr const char* kAccess = "Errore di accesso al percorso di ricerca del file";
@@ -155,11 +169,10 @@ constexpr const char* kAccess = "Errore di accesso al percorso di ricerca del fi
 }  // namespace
 
 TEST(RankingFile, ANewFileIsCreatedEmptyAndFilledWithZeroBytesAtTheFirstShowing) {
-    ProgramDriver driver;
+    RankingLooks looks;
+    GameStateDriver& driver = looks.driver;
     const fs::path file = driver.rankingPath("SCHIAPPE.YAT");
     driver.start();
-    driver.press(keys::up);
-    driver.type("1\r");
     ASSERT_TRUE(fs::exists(file));
     EXPECT_EQ(fs::file_size(file), 0u);
     for (int rank = 1; rank <= kRanks; ++rank) {
@@ -180,11 +193,11 @@ TEST(RankingFile, LoadsWhatIsThereAndWritesItBackWithoutLosingAByte) {
     for (std::size_t size :
          {std::size_t{0}, std::size_t{20}, std::size_t{39}, std::size_t{130}, full.size()}) {
         SCOPED_TRACE("file of " + std::to_string(size) + " bytes");
-        ProgramDriver scratch;  // only for its directory
+        TemporaryDirectory scratch;
         const std::string before = full.substr(0, size);
-        writeBytes(scratch.rankingPath("CHAMPION.YAT"), before);
+        writeBytes(scratch / "CHAMPION.YAT", before);
 
-        const RankingTable table = loaded(scratch.directory(), "CHAMPION.YAT");
+        const RankingTable table = loaded(scratch.path(), "CHAMPION.YAT");
         const std::string padded =
             before.size() >= 130 ? before : before + zeros(130 - before.size());
         for (int rank = 1; rank <= kRanks; ++rank) {
@@ -194,14 +207,14 @@ TEST(RankingFile, LoadsWhatIsThereAndWritesItBackWithoutLosingAByte) {
             EXPECT_TRUE(table[rank].marker.empty());
         }
 
-        loadAndSave(scratch.directory(), "CHAMPION.YAT");
-        EXPECT_EQ(readBytes(scratch.rankingPath("CHAMPION.YAT")), padded);
+        loadAndSave(scratch.path(), "CHAMPION.YAT");
+        EXPECT_EQ(readBytes(scratch / "CHAMPION.YAT"), padded);
     }
 
     // The cut record of a 20-byte file keeps its 7 bytes.
-    ProgramDriver scratch;
-    writeBytes(scratch.rankingPath("CHAMPION.YAT"), full.substr(0, 20));
-    const RankingTable table = loaded(scratch.directory(), "CHAMPION.YAT");
+    TemporaryDirectory scratch;
+    writeBytes(scratch / "CHAMPION.YAT", full.substr(0, 20));
+    const RankingTable table = loaded(scratch.path(), "CHAMPION.YAT");
     EXPECT_EQ(table[1].entryName, "ANNA      ");
     EXPECT_EQ(table[1].scoreText, "380");
     EXPECT_EQ(table[2].entryName, std::string("BEPPE  ") + zeros(3));
@@ -220,13 +233,13 @@ TEST(RankingFile, EachEntryFillsItsRecordByTheFieldRules) {
         {"X", "", "X            "},
         {"ABCDEFGHIJKL", "1234", "ABCDEFGHIJ123"},  // longer than its field: cut
     };
-    ProgramDriver scratch;
-    writeBytes(scratch.rankingPath("SCHIAPPE.YAT"), kTenRecords + kTrailer);
-    loadAndSave(scratch.directory(), "SCHIAPPE.YAT", [&](RankingTable& table) {
+    TemporaryDirectory scratch;
+    writeBytes(scratch / "SCHIAPPE.YAT", kTenRecords + kTrailer);
+    loadAndSave(scratch.path(), "SCHIAPPE.YAT", [&](RankingTable& table) {
         for (int rank = 1; rank <= static_cast<int>(std::size(cases)); ++rank)
             table[rank] = {cases[rank - 1].entryName, cases[rank - 1].scoreText, "\x04"};
     });
-    const std::string bytes = readBytes(scratch.rankingPath("SCHIAPPE.YAT"));
+    const std::string bytes = readBytes(scratch / "SCHIAPPE.YAT");
     ASSERT_EQ(bytes.size(), kTenRecords.size() + kTrailer.size());
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(bytes.substr(13 * i, 13), cases[i].record) << "rank " << i + 1;
@@ -236,12 +249,11 @@ TEST(RankingFile, EachEntryFillsItsRecordByTheFieldRules) {
 }
 
 TEST(RankingFile, KeyOneShowsTheRankingAsLoadedAndWritesTheSameRecordsBack) {
-    ProgramDriver driver;
+    RankingLooks looks;
+    GameStateDriver& driver = looks.driver;
     const fs::path file = driver.rankingPath("SCHIAPPE.YAT");
     writeBytes(file, kTenRecords.substr(0, 39));
     driver.start();
-    driver.press(keys::up);
-    driver.type("1\r");
     driver.type("1");
     EXPECT_EQ(driver.text(5, 29, 10), "ANNA      ");
     EXPECT_EQ(driver.text(5, 47, 3), "380");
@@ -252,14 +264,14 @@ TEST(RankingFile, KeyOneShowsTheRankingAsLoadedAndWritesTheSameRecordsBack) {
 }
 
 TEST(RankingFile, ControlBytesInNamesReachTheScreenAsTheBytesTheyAre) {
-    ProgramDriver driver;
+    RankingLooks looks;
+    GameStateDriver& driver = looks.driver;
     // ESC, the CSI byte of 8-bit terminals, BEL, a zero byte, DEL: glyphs here.
     const std::string record =
         std::string("\x1b[2J\x07\x9b", 6) + std::string(1, '\0') + "\x01\x7f!" + " 42";
     writeBytes(driver.rankingPath("SCHIAPPE.YAT"), record);
     driver.start();
-    driver.press(keys::up);
-    driver.type("1\r1");
+    driver.type("1");
     EXPECT_EQ(driver.text(5, 29, 10), record.substr(0, 10));
     EXPECT_EQ(driver.text(5, 47, 3), " 42");
     EXPECT_EQ(readBytes(driver.rankingPath("SCHIAPPE.YAT")), record + zeros(117));
@@ -345,11 +357,11 @@ TEST(RankingFile, ASaveThatFailsLeavesTheRecordsBeforeItNewAndTheRestAsTheyWere)
     fs::permissions(directory.path / "SCHIAPPE.YAT", fs::perms::all);
     // Writes may reach byte 39 and no further: records 1-3 go through, the fourth fails.
     const Outcome outcome = runAsNobody(
-        [](GameState& state, Console& console, ScriptedBackend&) {
-            state.rankingFileName = "SCHIAPPE.YAT";
-            loadRanking(state, console);
+        [](GameState& state, RankingFile& file, Console& console) {
+            file.name = "SCHIAPPE.YAT";
+            loadRanking(state, file, console);
             for (RankingEntry& entry : state.ranking) entry = {"NUOVO", "  1", ""};
-            saveRanking(state, console);
+            saveRanking(state, file, console);
             return ProgramExit{};
         },
         directory.path, 39);
@@ -368,17 +380,17 @@ struct GameRun {
     ScriptedBackend backend;
     Console console{backend};
     GameState state;
-    GameRun(const fs::path& directory, const std::string& fileName) {
-        state.rankingDirectory = directory;
-        state.rankingFileName = fileName;
-        loadRanking(state, console);
+    RankingFile file;
+    GameRun(const fs::path& directory, const std::string& fileName)
+        : file{.directory = directory, .name = fileName} {
+        loadRanking(state, file, console);
     }
     // A game of one player ends: its total joins this run's table.
     void finishGame(const std::string& name, int total) {
         state.playerCount = 1;
         state.playerNames[1] = name;
         state.partialTotal[1] = total;
-        mergeIntoRanking(state);
+        mergeIntoRanking(state, file);
     }
     // Each rank as "NAME score", "*" after it for an entry of this run's last game.
     std::vector<std::string> shown() const {
@@ -402,10 +414,10 @@ TEST(RankingFile, RunsSharingTheFileKeepEachOthersEntriesAndMergeEachGameOnce) {
     GameRun late(scratch.path(), "CHAMPION.YAT");
 
     late.finishGame("BRUNO", 300);
-    saveRanking(late.state, late.console);
+    saveRanking(late.state, late.file, late.console);
     // The early run's table is stale: its save takes the file's and adds its own game.
     early.finishGame("ALDO", 245);
-    saveRanking(early.state, early.console);
+    saveRanking(early.state, early.file, early.console);
     const std::vector<std::string> both = {
         "ANNA 380", "BRUNO 300", "BEPPE 245",  "ALDO 245*",  "CARLA 201",
         "DINO 199", "ELENA 150", "FRANCO 120", "GIULIA  99", "ZZZZZZZZZZ  45",
@@ -416,13 +428,13 @@ TEST(RankingFile, RunsSharingTheFileKeepEachOthersEntriesAndMergeEachGameOnce) {
     EXPECT_EQ(saved.substr(130), kTrailer);
 
     // Showing it again merges nothing again.
-    saveRanking(early.state, early.console);
+    saveRanking(early.state, early.file, early.console);
     EXPECT_EQ(early.shown(), both);
     EXPECT_EQ(readBytes(file), saved);
 
     // A look without a game shows and keeps what is on disk; the late run's
     // own entry keeps its mark, the other run's entries have none.
-    saveRanking(late.state, late.console);
+    saveRanking(late.state, late.file, late.console);
     std::vector<std::string> lateSees = both;
     lateSees[1] = "BRUNO 300*";
     lateSees[3] = "ALDO 245";
@@ -447,7 +459,7 @@ TEST(RankingFile, ALockHeldLongerThanARunWaitsIsReportedAndNothingIsWritten) {
     lock.l_start = 130;
     lock.l_len = 0;
     ASSERT_EQ(fcntl(other, F_OFD_SETLK, &lock), 0);
-    saveRanking(run.state, run.console);
+    saveRanking(run.state, run.file, run.console);
     EXPECT_EQ(readBytes(file).substr(0, 130), recordsOf(run.state.ranking));
     const std::string saved = readBytes(file);
 
@@ -459,9 +471,9 @@ TEST(RankingFile, ALockHeldLongerThanARunWaitsIsReportedAndNothingIsWritten) {
         const double before = run.backend.now();
         try {
             if (loading)
-                loadRanking(run.state, run.console);
+                loadRanking(run.state, run.file, run.console);
             else
-                saveRanking(run.state, run.console);
+                saveRanking(run.state, run.file, run.console);
             ADD_FAILURE() << "the lock went unnoticed";
         } catch (const ProgramExit& exit) {
             EXPECT_EQ(exit.kind, ProgramExit::Kind::fatal);
@@ -648,14 +660,14 @@ TEST(RankingFile, AWriteCutByTheFileSizeLimitLeavesEachRecordWhollyNewOrWhollyOl
         writeBytes(directory.path / "SCHIAPPE.YAT", before);
         fs::permissions(directory.path / "SCHIAPPE.YAT", fs::perms::all);
         const Outcome outcome = runAsNobody(
-            [](GameState& state, Console& console, ScriptedBackend&) {
+            [](GameState& state, RankingFile& file, Console& console) {
                 // The console's own guard is not needed: the save keeps the
                 // signal of the limit from ending the program.
                 signal(SIGXFSZ, SIG_DFL);
-                state.rankingFileName = "SCHIAPPE.YAT";
-                loadRanking(state, console);
+                file.name = "SCHIAPPE.YAT";
+                loadRanking(state, file, console);
                 for (RankingEntry& entry : state.ranking) entry = {"NUOVO", "  1", ""};
-                saveRanking(state, console);
+                saveRanking(state, file, console);
                 return ProgramExit{};
             },
             directory.path, c.limit);

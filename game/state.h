@@ -56,6 +56,7 @@ using DiceSet = OneBased<int, kDice>;
 struct PlayOptions {
     bool computer = false;  // a player named COMPUTER (any case) is played by the program
     bool hints = false;     // a person's dice and category fields open holding the best answer
+    bool review = false;    // after the game, how much of each total was luck and how much skill
 };
 
 struct GameState {

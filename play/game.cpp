@@ -1,10 +1,14 @@
 #include "play/game.h"
 
+#include "play/advice.h"
 #include "play/players.h"
+#include "play/review.h"
+#include "play/review_screen.h"
 #include "play/score_sheet.h"
 #include "play/scoring.h"
 #include "play/totals.h"
 #include "play/turn.h"
+#include "play/turn_record.h"
 
 namespace poker {
 
@@ -16,14 +20,19 @@ void playGame(GameState& state, console::Console& console) {
     // Each turn fills one free cell, so the count reaches 13 per player
     // exactly when the whole sheet is full.
     Turn turn;
+    GameRecord record;
     while (state.turnsPlayed < kSheetCategories * state.playerCount) {
         turn = playTurn(state, console);
         const int points = scoreCategory(turn.category, turn.dice);
         recordScore(state, console, turn, points);
+        // Kept at the scoring, so that a scoring taken back takes its record too.
+        if (state.options.review) record.push_back(turn.record);
         updateTotals(state, console, turn, points);
         endTurn(state, console);
     }
     finishGame(state, console, turn);
+    if (state.options.review)
+        showReview(state, console, reviewGame(record, state.playerCount, readyStrategy(state)));
 }
 
 }  // namespace poker

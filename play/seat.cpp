@@ -74,14 +74,14 @@ std::string Seat::categoryText(int category) {
 FieldAnswer Seat::diceField(const DiceSet& dice, int throwsMade) const {
     if (!plan_) return {std::string(kDice, ' '), {}};
     const std::string best = diceText(plan_->diceToThrowAgain(diceOf(dice), throwsMade));
-    if (!program_) return {best, {}};
+    if (!program_) return {best, {}, true};
     return {std::string(kDice, ' '), typist(console_, keysOf(best), kLookSeconds)};
 }
 
 FieldAnswer Seat::categoryField(const DiceSet& dice, int throwsMade) const {
     if (!plan_) return {"  ", {}};
     const std::string best = categoryText(plan_->bestCategory(diceOf(dice)));
-    if (!program_) return {best, {}};
+    if (!program_) return {best, {}, true};
     // After the last throw no dice field came first: the throw is new to it.
     const double look = throwsMade == strategy::kMaxThrows ? kLookSeconds : kKeySeconds;
     return {"  ", typist(console_, keysOf(best), look)};

@@ -18,7 +18,8 @@ namespace poker {
 // How a field is answered: what it opens with, and where its keys come from.
 struct FieldAnswer {
     std::string opening;
-    KeySource keys;  // empty: the keyboard
+    KeySource keys;       // empty: the keyboard
+    bool isHint = false;  // the opening is the strategy's answer, offered to a person
 };
 
 // Keys typed as a person would: a look at the table first, then one key a

@@ -1,6 +1,8 @@
 #include "play/turn.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -67,6 +69,14 @@ bool namesDice(const std::string& answer) {
         seen = true;
     }
     return true;
+}
+
+// The dice an answer of the dice field names, bit d for die d + 1.
+std::uint8_t diceNamed(const std::string& answer) {
+    unsigned named = 0;
+    for (char ch : answer)
+        if (ch >= '1' && ch <= '5') named |= 1u << (ch - '1');
+    return static_cast<std::uint8_t>(named);
 }
 
 // The dice to throw again, as the editor left them (right-aligned digits);
@@ -150,8 +160,11 @@ Turn playTurn(GameState& state, console::Console& console, const DiceShown& dice
     Turn turn{.player = state.currentPlayer};
     showOpenCategories(state, console, turn.player);
 
+    TurnRecord& record = turn.record;
+    record.player = static_cast<std::uint8_t>(turn.player);
     const auto thrown = [&] {
         ++turn.throwsMade;
+        std::copy(turn.dice.begin(), turn.dice.end(), record.dice[turn.throwsMade - 1].begin());
         showDice(console, turn.dice);
         if (diceShown) diceShown(turn);
     };
@@ -163,9 +176,13 @@ Turn playTurn(GameState& state, console::Console& console, const DiceShown& dice
 
     for (;;) {
         if (turn.throwsMade < kMaxThrows) {
-            const std::string again =
-                askDiceToThrowAgain(console, seat.diceField(turn.dice, turn.throwsMade));
+            const FieldAnswer answer = seat.diceField(turn.dice, turn.throwsMade);
+            if (answer.isHint)
+                record.suggested[turn.throwsMade - 1] =
+                    static_cast<std::int8_t>(diceNamed(answer.opening));
+            const std::string again = askDiceToThrowAgain(console, answer);
             if (again != kKeepDice) {
+                record.thrownAgain[turn.throwsMade - 1] = diceNamed(again);
                 // Left to right as typed: "31" throws die 3 before die 1.
                 for (char ch : again)
                     if (ch != ' ') turn.dice[ch - '0'] = throwDie(console);
@@ -173,9 +190,16 @@ Turn playTurn(GameState& state, console::Console& console, const DiceShown& dice
                 continue;
             }
         }
-        if (const std::optional<int> category =
-                askCategory(state, console, turn, seat.categoryField(turn.dice, turn.throwsMade))) {
+        const FieldAnswer answer = seat.categoryField(turn.dice, turn.throwsMade);
+        if (answer.isHint)
+            record.suggested[kMaxThrows - 1] =
+                static_cast<std::int8_t>(model::roundHalfEven(model::valueOf(answer.opening)));
+        if (const std::optional<int> category = askCategory(state, console, turn, answer)) {
             turn.category = *category;
+            record.throwsMade = static_cast<std::uint8_t>(turn.throwsMade);
+            record.category = static_cast<std::uint8_t>(turn.category);
+            // The throws ended with all five kept.
+            if (turn.throwsMade < kMaxThrows) record.thrownAgain[turn.throwsMade - 1] = 0;
             return turn;
         }
     }

@@ -5,16 +5,18 @@
 
 #include "console/console.h"
 #include "game/state.h"
+#include "play/turn_record.h"
 
 namespace poker {
 
 // A turn as it stands: while it is played, the dice on the table and how
 // often they were thrown; once it is over, what it decided for the scoring.
 struct Turn {
-    int player = 0;      // who throws
-    DiceSet dice{};      // as they lie; when the turn is over, as they are scored
-    int throwsMade = 0;  // 1-3
-    int category = 0;    // 1-13 once accepted; 0 while the player may still throw
+    int player = 0;       // who throws
+    DiceSet dice{};       // as they lie; when the turn is over, as they are scored
+    int throwsMade = 0;   // 1-3
+    int category = 0;     // 1-13 once accepted; 0 while the player may still throw
+    TurnRecord record{};  // its decisions, for the review; whole once the category is accepted
 };
 
 // Told of the turn each time its dice are on screen, before the player

@@ -6,7 +6,8 @@ namespace poker {
 
 namespace {
 
-constexpr std::string_view kUsage = "Uso: poker [--computer] [--hints] | --help | --version\n";
+constexpr std::string_view kUsage =
+    "Uso: poker [--computer] [--hints] [--review] | --help | --version\n";
 
 // The keys, in the game's language, as the README's Keys and both manual
 // pages (docs/man/poker.6.in, docs/man/it/poker.6.in) describe them: a change
@@ -34,6 +35,7 @@ constexpr std::string_view kHelp =
     "  --computer  chi si chiama COMPUTER lo gioca il programma, al meglio\n"
     "  --hints     i campi dei dadi e della categoria si aprono con la risposta\n"
     "              migliore; Invio la prende\n"
+    "  --review    dopo la partita: fortuna, bravura e le scelte costate di più\n"
     "\n"
     "Le classifiche dei dieci migliori stanno nella cartella da cui si avvia il\n"
     "gioco: SCHIAPPE.YAT per i principianti, CHAMPION.YAT per gli esperti. Non vi\n"
@@ -55,6 +57,7 @@ std::variant<PlayOptions, CommandLineAnswer> readCommandLine(
     const auto isOption = [&](std::string_view a) {
         if (a == "--computer") return options.computer = true;
         if (a == "--hints") return options.hints = true;
+        if (a == "--review") return options.review = true;
         return false;
     };
     if (std::all_of(arguments.begin(), arguments.end(), isOption)) return options;
@@ -69,7 +72,8 @@ std::variant<PlayOptions, CommandLineAnswer> readCommandLine(
     }
     std::string refusal = "poker: ";
     const auto known = [](std::string_view a) {
-        return a == "--help" || a == "--version" || a == "--computer" || a == "--hints";
+        return a == "--help" || a == "--version" || a == "--computer" || a == "--hints" ||
+               a == "--review";
     };
     const auto unknown = std::find_if_not(arguments.begin(), arguments.end(), known);
     if (unknown != arguments.end()) {

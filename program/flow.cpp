@@ -82,7 +82,7 @@ void creditsScreen(GameState& state, RankingFile& rankingFile, console::Console&
         console.printLine(kMakerLine);
         console.locate(13, 20);
         console.printLine("SCHIAPPE (1) o CAMPIONI (2) ?");
-        answer = console.readLine();
+        answer = console.readLine("");
         if (answer == "1" || answer == "2") break;
         console.beep();
     }
@@ -117,7 +117,8 @@ console::ProgramExit runProgram(GameState& state, RankingFile& rankingFile,
                                 console::Console& console) {
     try {
         // The strategy is worked out in the waits from here to the first turn.
-        if (state.options.computer || state.options.hints) prepareStrategy(state, console);
+        if (state.options.computer || state.options.hints || state.options.review)
+            prepareStrategy(state, console);
         openingScreen(console);
         creditsScreen(state, rankingFile, console);
         // The only loop of the program: every game and every look at the

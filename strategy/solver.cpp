@@ -282,18 +282,23 @@ int TurnPlan::bestCategory(const Dice& dice) const {
     throw std::logic_error("a turn without a free category");
 }
 
-std::array<double, 1u << Hands::kDice> TurnPlan::answerValues(const Dice& dice,
-                                                              int throwsMade) const {
+double TurnPlan::answerValue(const Dice& dice, int throwsMade, const DiceToThrow& again) const {
     if (throwsMade < 1 || throwsMade >= kMaxThrows)
         throw std::out_of_range("no dice are thrown again after this throw");
     const Values& kept = throwsMade == 1 ? beforeSecond_ : beforeThird_;
-    const Hands& hands = strategy_->hands_;
+    int hand = 0;
+    for (int die = 0; die < Hands::kDice; ++die)
+        if (!again[die]) hand = strategy_->hands_.withDie(hand, dice[die]);
+    return kept[hand];
+}
+
+std::array<double, 1u << Hands::kDice> TurnPlan::answerValues(const Dice& dice,
+                                                              int throwsMade) const {
     std::array<double, 1u << Hands::kDice> values{};
     for (unsigned r = 0; r < values.size(); ++r) {
-        int hand = 0;
-        for (int die = 0; die < Hands::kDice; ++die)
-            if (!(r >> die & 1u)) hand = hands.withDie(hand, dice[die]);
-        values[r] = kept[hand];
+        DiceToThrow again{};
+        for (int die = 0; die < Hands::kDice; ++die) again[die] = r >> die & 1u;
+        values[r] = answerValue(dice, throwsMade, again);
     }
     return values;
 }

@@ -54,6 +54,10 @@ class TurnPlan {
     // What scoring the throw in a free category is worth: its points, the
     // bonus if it wins it, and the rest of the game from there.
     double categoryValue(const Dice& dice, int category) const;
+    // What an answer to the dice field after throwsMade throws (1 or 2) is
+    // worth with the best play after it: none thrown again scores the throw
+    // as it stands.
+    double answerValue(const Dice& dice, int throwsMade, const DiceToThrow& again) const;
 
   private:
     friend class Strategy;

@@ -235,6 +235,17 @@ TEST(PlayTurn, ShiftTabGoesBackToTheDiceUntilTheThirdThrow) {
     EXPECT_EQ(seen.decided->category, 6);
     EXPECT_EQ(diceOf(*seen.decided), (std::vector<int>{6, 6, 1, 1, 1}));
     EXPECT_EQ(d.beeps(), 0);
+    // The record keeps the answers that stood: the dice thrown, not the
+    // keeps taken back with Shift+Tab; no hint was offered.
+    const TurnRecord& record = seen.decided->record;
+    EXPECT_EQ(record.player, 1);
+    EXPECT_EQ(record.throwsMade, 3);
+    EXPECT_EQ(record.category, 6);
+    using Faces = std::array<std::uint8_t, kDice>;
+    EXPECT_EQ(record.dice, (std::array<Faces, 3>{Faces{1, 1, 1, 1, 1}, Faces{6, 1, 1, 1, 1},
+                                                 Faces{6, 6, 1, 1, 1}}));
+    EXPECT_EQ(record.thrownAgain, (std::array<std::uint8_t, 2>{0b1, 0b10}));
+    EXPECT_EQ(record.suggested, (std::array<std::int8_t, 3>{-1, -1, -1}));
 }
 
 TEST(PlayTurn, APlayerWithNothingLeftIsRefusedAndProposedAgain) {

@@ -70,8 +70,9 @@ TEST(CommandLine, HelpAndVersionSayAFewLinesAndEndWellWithOrWithoutATerminal) {
         int maxLines;
     } cases[] = {
         {"--help",
-         {versionLine, "Uso: poker [--computer] [--hints] | --help | --version\n", "End esce",
-          "Ctrl+C interrompe", "--computer  chi si chiama COMPUTER", "--hints     i campi dei dadi",
+         {versionLine, "Uso: poker [--computer] [--hints] [--review] | --help | --version\n",
+          "End esce", "Ctrl+C interrompe", "--computer  chi si chiama COMPUTER",
+          "--hints     i campi dei dadi", "--review    dopo la partita",
           "cartella da cui si avvia il\ngioco: SCHIAPPE.YAT per i principianti, CHAMPION.YAT"},
          30},
         {"--version", {versionLine}, 1},
@@ -99,7 +100,7 @@ TEST(CommandLine, HelpAndVersionSayAFewLinesAndEndWellWithOrWithoutATerminal) {
 
 TEST(CommandLine, AnyOtherArgumentIsRefusedBeforeTheTerminalIsTouched) {
     if (!pokerBinary()) GTEST_SKIP() << "POKER_BINARY is not set";
-    const std::string usage = "Uso: poker [--computer] [--hints] | --help | --version\n";
+    const std::string usage = "Uso: poker [--computer] [--hints] [--review] | --help | --version\n";
     const struct {
         std::vector<std::string> arguments;
         std::string complaint;
@@ -113,6 +114,7 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedBeforeTheTerminalIsTouched) {
         {{"--hint"}, "argomento sconosciuto: --hint"},
         {{"--computer", "--COMPUTER"}, "argomento sconosciuto: --COMPUTER"},
         {{"--hints", "--help"}, "un argomento alla volta"},
+        {{"--review", "--reviews"}, "argomento sconosciuto: --reviews"},
         {{"--version", "--computer"}, "un argomento alla volta"},
     };
     for (const auto& c : cases) {

@@ -153,3 +153,52 @@ TEST(HintsOption, EnterAloneTakesEveryAdviceAndTheRankingStaysAsItWas) {
     EXPECT_TRUE(run.exitsWith(0));
     EXPECT_EQ(readBytes(file), earlierTable());
 }
+
+TEST(ReviewOption, AfterTheGameTheReviewThenEnterOnToTheRankingWithThePersonsTotal) {
+    const char* binary = pokerBinary();
+    if (!binary) GTEST_SKIP() << "POKER_BINARY is not set";
+    TemporaryDirectory directory;
+    const fs::path file = directory / "SCHIAPPE.YAT";
+    writeBytes(file, earlierTable());
+    PtyRun run(binary, directory.path(), {}, {"--review", "--computer"});
+    ASSERT_TRUE(startGame(run, {"ANNA", "COMPUTER"}));
+    for (int round = 1; round <= 13; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(run.waitUntil([](const Emulator& e) {
+            return proposes(e, '1') && e.cursorVisible() && e.cursorRow() == 25;
+        }));
+        run.type("\r\r" + std::to_string(round) + "\r");
+        ASSERT_TRUE(run.waitUntil([round](const Emulator& e) { return scored(e, 2) == round; }));
+    }
+    ASSERT_TRUE(run.waitUntil(showsEndOfGame));
+    const int anna = finalTotal(run.screen());
+    run.type("\r");
+
+    ASSERT_TRUE(run.says(U"A N A L I S I   D E L L A   P A R T I T A"));
+    const Emulator& e = run.screen();
+    EXPECT_EQ(e.text(4, 24, 4), U"ANNA");
+    EXPECT_EQ(e.text(4, 32, 8), U"COMPUTER");
+    const char32_t* labels[] = {U"Totale", U"Atteso", U"Fortuna", U"Punti persi",
+                                U"Scelte migliori"};
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(e.text(5 + k, 1, 20).find(labels[k]), 0u);
+    std::string total = std::to_string(anna);
+    total.insert(0, 3 - total.size(), ' ');
+    EXPECT_EQ(asciiText(e, 5, 21, 10), "   " + total + "    ");
+    EXPECT_EQ(asciiText(e, 6, 21, 10), "   258.6  ");
+    EXPECT_EQ(asciiText(e, 8, 31, 10), "     0.0  ") << "the COMPUTER gives nothing up";
+    run.type("\r");
+    ASSERT_TRUE(run.says(U"Le scelte che sono costate di più"));
+    run.type("\r");
+    ASSERT_TRUE(run.waitUntil(showsRanking));
+    run.type("\r");
+    ASSERT_TRUE(run.waitUntil(showsStartScreen));
+    run.type(kEndKey);
+    EXPECT_TRUE(run.exitsWith(0));
+
+    // ANNA's total went in beside the earlier ones, as without the review.
+    const std::string bytes = readBytes(file);
+    EXPECT_EQ(bytes.find("COMPUTER"), std::string::npos);
+    std::string annaRecord = "ANNA      " + std::to_string(anna);
+    annaRecord.insert(10, std::string(13 - annaRecord.size(), ' '));
+    EXPECT_NE(bytes.find(annaRecord), std::string::npos) << annaRecord;
+}

@@ -1,9 +1,11 @@
 #pragma once
-// The two backgrounds the game's screens ask for by one colour and show as
-// another: a background keeps three bits, so a bright colour shows as its
-// dark half. The numbers asked for are the ones the game has always used.
+// The pens the game's screens draw in, and the two backgrounds they ask for
+// by one colour and show as another: a background keeps three bits, so a
+// bright colour shows as its dark half. The numbers asked for are the ones
+// the game has always used.
 
 #include "console/color.h"
+#include "console/console.h"
 
 namespace poker {
 
@@ -13,5 +15,16 @@ namespace poker {
 inline constexpr console::Color kBlueBackground = console::Color::lightBlue;
 // Behind the winners' totals: asked for as light red (12), shown as red (4).
 inline constexpr console::Color kRedBackground = console::Color::lightRed;
+
+// A foreground on a background. Every part of a screen is drawn in a pen its
+// drawing names and sets itself, never in one left behind by another.
+struct Pen {
+    console::Color foreground;
+    console::Color background;
+};
+
+inline void setPen(console::Console& console, const Pen& pen) {
+    console.setColor(pen.foreground, pen.background);
+}
 
 }  // namespace poker

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "game/colors.h"
 #include "game/end_program.h"
 
 namespace poker {
@@ -11,6 +12,7 @@ using console::Color;
 namespace {
 
 constexpr std::string_view kNumericCharacters = " .0123456789";
+constexpr Pen kFieldPen{Color::brightWhite, Color::black};
 
 class FieldEditor {
   public:
@@ -48,7 +50,7 @@ class FieldEditor {
     void drawFrom(int shown) {
         console_.setCursorVisible(false);
         console_.locate(request_.fieldRow, request_.fieldColumn);
-        console_.setColor(Color::brightWhite, Color::black);
+        setPen(console_, kFieldPen);
         console_.print(std::string_view(request_.fieldText).substr(0, shown));
         console_.print(std::string(width_ - shown, static_cast<char>(kFiller)));
     }
@@ -83,7 +85,7 @@ class FieldEditor {
         }
         request_.fieldText[cursorPos_ - 1] = ch;
         console_.setCursorVisible(false);
-        console_.setColor(Color::brightWhite, Color::black);
+        setPen(console_, kFieldPen);
         console_.print(std::string(1, ch));
         if (cursorPos_ < width_) ++cursorPos_;
         return false;
@@ -122,9 +124,8 @@ class FieldEditor {
     void finish() {
         console_.setCursorVisible(false);
         console_.locate(request_.fieldRow, request_.fieldColumn);
-        console_.setColor(Color::brightWhite, Color::black);
+        setPen(console_, kFieldPen);
         console_.print(request_.fieldText);
-        console_.setColor(Color::lightGreen, Color::black);
     }
 
     console::Console& console_;

@@ -13,6 +13,14 @@ using console::Color;
 
 namespace {
 
+constexpr Pen kPaperPen{Color::yellow, kBlueBackground};
+constexpr Pen kTitlePen{Color::lightGreen, Color::black};
+constexpr Pen kFramePen{Color::green, Color::black};
+constexpr Pen kEndKeyPen{Color::yellow, Color::black};
+constexpr Pen kEndTextPen{Color::lightRed, Color::black};
+// The question, and the blanks it leaves when it makes room.
+constexpr Pen kQuestionPen{Color::lightRed, Color::black};
+
 std::string frameEdge(char left, char right) {
     std::string line(1, left);
     line += std::string(78, glyph::horizontal);
@@ -35,15 +43,15 @@ void resetGame(GameState& state) {
 
 StartChoice startScreen(GameState& state, console::Console& console) {
     console.setCursorVisible(false);
-    console.setColor(Color::yellow, kBlueBackground);
+    setPen(console, kPaperPen);
     console.clearScreen();
     resetGame(state);
 
-    console.setColor(Color::lightGreen, Color::black);
+    setPen(console, kTitlePen);
     console.locate(1, 22);
     console.print("G I O C O   D E L    P O K E R");
 
-    console.setColor(Color::green, Color::black);
+    setPen(console, kFramePen);
     console.locate(2, 1);
     console.print(frameEdge(glyph::topLeft, glyph::topRight));
     for (int row = 3; row <= 22; ++row) {
@@ -56,13 +64,14 @@ StartChoice startScreen(GameState& state, console::Console& console) {
     console.print(frameEdge(glyph::bottomLeft, glyph::bottomRight));
 
     console.locate(25, 64);
-    console.setColor(Color::yellow, Color::black);
+    setPen(console, kEndKeyPen);
     console.print("End");
-    console.setColor(Color::lightRed, Color::black);
+    setPen(console, kEndTextPen);
     console.print(" FINE gioco ");
 
     console.setCursorVisible(true);
     console.locate(12, 12);
+    setPen(console, kQuestionPen);
     console.print("Vuoi vedere la classifica dei migliori punteggi? (1=SI) ");
 
     const std::string key = console.readKey();
@@ -73,10 +82,10 @@ StartChoice startScreen(GameState& state, console::Console& console) {
     // over this screen; enterPlayers paints the line blue again first.
     console.setCursorVisible(false);
     console.locate(12, 12);
+    setPen(console, kQuestionPen);
     console.tab(78);
     console.locate(12, 12);
     console.setCursorVisible(true);
-    console.setColor(Color::lightBlue, kBlueBackground);
     return StartChoice::game;
 }
 

@@ -13,8 +13,13 @@ using console::Color;
 
 namespace {
 
+// The start screen's question line, painted back to the screen's blue.
+constexpr Pen kQuestionLinePen{Color::lightBlue, kBlueBackground};
+constexpr Pen kCountPen{Color::lightRed, Color::black};
+constexpr Pen kNamePen{Color::lightCyan, Color::black};
+
 void askPlayerCount(GameState& state, console::Console& console) {
-    console.setColor(Color::lightRed, Color::black);
+    setPen(console, kCountPen);
     console.locate(4, 3);
     console.print("Quanti giocatori? ( Max 6) : ");
 
@@ -30,7 +35,7 @@ void askPlayerCount(GameState& state, console::Console& console) {
 
 void askName(GameState& state, console::Console& console, int player) {
     const int row = 2 * player + 5;
-    console.setColor(Color::lightCyan, Color::black);
+    setPen(console, kNamePen);
     console.locate(row, 3);
     console.print("GIOCATORE n.");
     console.printNumber(static_cast<float>(player));
@@ -69,7 +74,7 @@ void enterPlayers(GameState& state, console::Console& console) {
     // The start screen's question has already been erased in black; paint it
     // back to the blue of the rest of that screen.
     console.locate(12, 12);
-    console.setColor(Color::lightBlue, kBlueBackground);
+    setPen(console, kQuestionLinePen);
     console.spaces(66);
 
     askPlayerCount(state, console);
@@ -80,7 +85,6 @@ void enterPlayers(GameState& state, console::Console& console) {
     }
 
     console.setCursorVisible(false);
-    console.setColor(Color::yellow);
 }
 
 }  // namespace poker

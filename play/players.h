@@ -7,7 +7,7 @@
 namespace poker {
 
 // Asks for playerCount (1-6) and one name per player, written over the start
-// screen, and leaves yellow on black set for the score sheet.
+// screen.
 void enterPlayers(GameState& state, console::Console& console);
 
 }  // namespace poker

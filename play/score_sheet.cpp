@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/model/numbers.h"
+#include "game/colors.h"
 #include "game/glyphs.h"
 #include "game/tables.h"
 
@@ -23,6 +24,17 @@ bool hasFreeCategory(const GameState& state, int player) {
 
 namespace {
 
+// The blank sheet, the players' numbers and names, and the grid.
+constexpr Pen kGridPen{Color::yellow, Color::black};
+constexpr Pen kLabelPen{Color::brightWhite, Color::black};
+// "PARZIALE", "MEDIA", "TOTALE".
+constexpr Pen kTotalsTitlePen{Color::lightGreen, Color::black};
+constexpr Pen kDieNumberPen{Color::lightGreen, Color::black};
+constexpr Pen kEndKeyPen{Color::yellow, Color::black};
+constexpr Pen kEndTextPen{Color::lightGreen, Color::black};
+// The questions of a turn, left of their fields.
+constexpr Pen kPromptPen{Color::red, Color::black};
+
 // A horizontal rule of the grid: the left end, then per player ten lines and
 // a joint, with the right end printed over the last joint.
 void drawRule(console::Console& console, int row, int players, char leftEnd, char joint,
@@ -42,6 +54,7 @@ void drawScoreSheet(GameState& state, console::Console& console) {
     const int players = state.playerCount;
     const std::string bar(1, glyph::vertical);
 
+    setPen(console, kGridPen);
     console.clearScreen();
     for (int p = 1; p <= players; ++p) {
         console.locate(kNumberRow, cellColumn(p));
@@ -67,19 +80,20 @@ void drawScoreSheet(GameState& state, console::Console& console) {
     }
     drawRule(console, kTotalRow + 1, players, glyph::bottomLeft, glyph::teeUp, glyph::bottomRight);
 
-    console.setColor(Color::brightWhite);
+    setPen(console, kLabelPen);
     for (int c = 1; c <= kSheetCategories; ++c) {
         console.locate(categoryRow(c), 1);
         console.print(state.scoreSheet[1][c]);
     }
 
-    console.setColor(Color::lightGreen);
+    setPen(console, kTotalsTitlePen);
     console.locate(kPartialRow, 4);
     console.print("PARZIALE");
     console.locate(kUpperDifferenceRow, 4);
     console.print("MEDIA");
     console.locate(kTotalRow, 4);
     console.print("TOTALE");
+    setPen(console, kDieNumberPen);
     for (int k = 1; k <= kDice; ++k) {
         // A number prints with a blank before it: the digit over the picture's second column.
         console.locate(kDieNumberRow, dieColumn(k) + 1);
@@ -87,12 +101,12 @@ void drawScoreSheet(GameState& state, console::Console& console) {
     }
 
     console.locate(kDieNumberRow, 1);
-    console.setColor(Color::yellow, Color::black);
+    setPen(console, kEndKeyPen);
     console.print("End");
-    console.setColor(Color::lightGreen);
+    setPen(console, kEndTextPen);
     console.print(" Fine gioco    ");
 
-    console.setColor(Color::red);
+    setPen(console, kPromptPen);
     console.locate(kDiceAnswerRow, 1);
     console.print("Dadi da cambiare :");
     console.locate(kCategoryAnswerRow, 1);

@@ -52,8 +52,7 @@ int nameColumn(int player, int nameLength);
 // Whether the player has a category left to score in.
 bool hasFreeCategory(const GameState& state, int player);
 
-// Clears the screen and draws the empty sheet for playerCount players; leaves
-// red on black set.
+// Clears the screen and draws the empty sheet for playerCount players.
 void drawScoreSheet(GameState& state, console::Console& console);
 
 }  // namespace poker

@@ -1,5 +1,6 @@
 #include "play/scoring.h"
 
+#include "game/colors.h"
 #include "game/tables.h"
 #include "play/score_sheet.h"
 #include "strategy/points.h"
@@ -7,6 +8,12 @@
 namespace poker {
 
 using console::Color;
+
+namespace {
+
+constexpr Pen kScorePen{Color::brightWhite, Color::black};
+
+}  // namespace
 
 int scoreCategory(int category, const DiceSet& dice) {
     strategy::FaceCounts counts{};
@@ -16,8 +23,7 @@ int scoreCategory(int category, const DiceSet& dice) {
 
 void recordScore(GameState& state, console::Console& console, const Turn& turn, int points) {
     console.locate(categoryRow(turn.category), cellColumn(turn.player));
-    // The background is the field editor's black, which it always leaves behind.
-    console.setColor(Color::brightWhite);
+    setPen(console, kScorePen);
     console.printUsing(kScoreFormat, static_cast<float>(points));
     state.scoreSheet[turn.player][turn.category] = usedMark;
 }

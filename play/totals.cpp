@@ -16,6 +16,19 @@ using console::Color;
 
 namespace {
 
+// "MEDIA" and "PARZIALE" as the game goes.
+constexpr Pen kRunningTotalPen{Color::lightGreen, Color::black};
+// What a turn leaves on the last rows is blanked in this.
+constexpr Pen kBlankedTurnPen{Color::lightGreen, Color::black};
+constexpr Pen kProposedPlayerPen{Color::brightWhite, Color::black};
+// At the end the sheet's last cells stand on the blue of the labels.
+constexpr Pen kLastLabelPen{Color::red, kBlueBackground};
+constexpr Pen kBonusPen{blinking(Color::brightWhite), kBlueBackground};
+constexpr Pen kNoBonusPen{Color::lightGreen, kBlueBackground};
+constexpr Pen kFinalTotalPen{Color::lightGreen, kBlueBackground};
+constexpr Pen kWinnerPen{blinking(Color::black), kRedBackground};
+constexpr Pen kEnterPromptPen{Color::yellow, kBlueBackground};
+
 // Every player sharing the highest total, in player order.
 std::vector<int> winnersOf(const GameState& state) {
     std::vector<int> winners{1};
@@ -44,12 +57,12 @@ void updateTotals(GameState& state, console::Console& console, const Turn& turn,
     if (category <= strategy::kUpperCategories) {
         state.upperDifference[player] += points - strategy::upperPar(category);
         console.locate(kUpperDifferenceRow, cellColumn(player));
-        console.setColor(Color::lightGreen);
+        setPen(console, kRunningTotalPen);
         console.printUsing("+##", static_cast<float>(state.upperDifference[player]));
     }
     state.partialTotal[player] += points;
     console.locate(kPartialRow, cellColumn(player));
-    console.setColor(Color::lightGreen);
+    setPen(console, kRunningTotalPen);
     console.printUsing(kScoreFormat, static_cast<float>(state.partialTotal[player]));
 }
 
@@ -57,6 +70,7 @@ void endTurn(GameState& state, console::Console& console) {
     state.currentPlayer = state.currentPlayer % state.playerCount + 1;
 
     // The dice pictures and the answers go; the next player's number is proposed.
+    setPen(console, kBlankedTurnPen);
     for (int row = kDiePictureRow; row <= kDiePictureRow + 2; ++row) {
         console.locate(row, 30);
         console.tab(78);
@@ -67,7 +81,7 @@ void endTurn(GameState& state, console::Console& console) {
     console.spaces(2);
 
     console.locate(kPlayerAnswerRow, kAnswerColumn);
-    console.setColor(Color::brightWhite);
+    setPen(console, kProposedPlayerPen);
     console.print(model::digitsOf(static_cast<float>(state.currentPlayer)));
 
     ++state.turnsPlayed;
@@ -77,37 +91,37 @@ void finishGame(GameState& state, console::Console& console, const Turn& lastTur
     const int lastCategory = lastTurn.category;
     // The last label still standing in the label column is the one just scored.
     console.locate(categoryRow(lastCategory), 1);
-    console.setColor(Color::red, kBlueBackground);
+    setPen(console, kLastLabelPen);
     console.print(state.scoreSheet[1][lastCategory]);
 
     for (int p = 1; p <= state.playerCount; ++p) {
         console.locate(kUpperDifferenceRow, cellColumn(p));
         if (const int bonus = strategy::upperBonus(upperPoints(state, p))) {
             state.partialTotal[p] += bonus;
-            console.setColor(blinking(Color::brightWhite));
+            setPen(console, kBonusPen);
             console.printUsing("+##", static_cast<float>(bonus));
         } else {
-            console.setColor(Color::lightGreen);
+            setPen(console, kNoBonusPen);
             console.print("---");
         }
     }
 
     // "PARZIALE" keeps the totals without the bonus; "TOTALE" shows them with it.
-    console.setColor(Color::lightGreen);
+    setPen(console, kFinalTotalPen);
     for (int p = 1; p <= state.playerCount; ++p) {
         console.locate(kTotalRow, cellColumn(p));
         console.printUsing(kScoreFormat, static_cast<float>(state.partialTotal[p]));
     }
 
     const std::vector<int> winners = winnersOf(state);
-    console.setColor(blinking(Color::black), kRedBackground);
+    setPen(console, kWinnerPen);
     for (int p : winners) {
         console.locate(kTotalRow, cellColumn(p));
         console.printUsing(kScoreFormat, static_cast<float>(state.partialTotal[p]));
     }
 
     console.locate(24, 33);
-    console.setColor(Color::yellow, kBlueBackground);
+    setPen(console, kEnterPromptPen);
     console.print(kEnterPrompt);
     console.waitForEnter();
 }

@@ -20,6 +20,10 @@ using console::Color;
 namespace {
 
 using strategy::kMaxThrows;
+
+constexpr Pen kDicePen{Color::yellow, kBlueBackground};
+// The labels of the categories the player still has free, on the blue of the dice.
+constexpr Pen kOpenCategoryPen{Color::brightWhite, kBlueBackground};
 // Long enough to see the dice land one by one, short enough not to wait for them.
 constexpr double kDieDelaySeconds = 0.04;
 
@@ -137,7 +141,7 @@ int throwDie(console::Console& console) {
 }
 
 void showDice(console::Console& console, const DiceSet& dice) {
-    console.setColor(Color::yellow, kBlueBackground);
+    setPen(console, kDicePen);
     for (int k = 1; k <= kDice; ++k) {
         for (int line = 1; line <= 3; ++line) {
             console.locate(kDiePictureRow + line - 1, dieColumn(k));
@@ -148,7 +152,7 @@ void showDice(console::Console& console, const DiceSet& dice) {
 }
 
 void showOpenCategories(GameState& state, console::Console& console, int player) {
-    console.setColor(Color::brightWhite, kBlueBackground);
+    setPen(console, kOpenCategoryPen);
     for (int c = 1; c <= kSheetCategories; ++c) {
         console.locate(categoryRow(c), 1);
         console.print(state.scoreSheet[player][c]);

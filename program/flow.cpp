@@ -32,6 +32,10 @@ constexpr TitleLetter kTitleLetters[] = {
     {'O', 39, Color::lightCyan}, {'R', 40, Color::yellow},
 };
 
+constexpr Pen kOpeningPaperPen{Color::black, Color::red};
+constexpr Pen kOpeningPromptPen{Color::yellow, Color::red};
+constexpr Pen kCreditsPen{Color::yellow, kBlueBackground};
+
 // The invented maker's lines: nobody answers at this address or number.
 constexpr std::string_view kMakerLine =
     "TIRUMO SOFTWARE S.N.C. DI GASPARE E NUNZIA TIRUMO - TEL. (000) 555 0173";
@@ -47,17 +51,17 @@ void playTune(console::Console& console, std::string_view text) {
 
 void openingScreen(console::Console& console) {
     console.setCursorVisible(false);
-    console.setColor(Color::black, Color::red);
+    setPen(console, kOpeningPaperPen);
     console.clearScreen();
     for (const TitleLetter& title : kTitleLetters) {
         console.locate(12, title.column);
-        console.setColor(title.foreground);
+        setPen(console, {title.foreground, kOpeningPaperPen.background});
         console.printLine(std::string(1, title.letter));
         console.pause(1);
     }
     playTune(console, kOpeningTune);
     console.pause(1);
-    console.setColor(Color::yellow, Color::red);
+    setPen(console, kOpeningPromptPen);
     console.locate(17, 20);
     console.print("premere un tasto per continuare");
     // The key stays queued: it is the first key the credits question reads.
@@ -69,7 +73,7 @@ void creditsScreen(GameState& state, RankingFile& rankingFile, console::Console&
     std::string answer;
     for (;;) {
         console.setCursorVisible(false);
-        console.setColor(Color::yellow, kBlueBackground);
+        setPen(console, kCreditsPen);
         console.clearScreen();
         console.locate(5, 8);
         console.printLine("QUESTO PROGRAMMA E' STATO CREATO E PROGETTATO DALL'TIRUMO SOFTWARE");

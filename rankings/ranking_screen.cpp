@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/program_exit.h"
+#include "game/colors.h"
 #include "game/glyphs.h"
 #include "rankings/ranking_file.h"
 
@@ -25,17 +26,27 @@ std::string frameLine(char left, char filler, char middle, char right) {
 
 constexpr int kFrameColumn = 25;
 
+constexpr Pen kPaperPen{Color::lightGreen, Color::black};
+constexpr Pen kTitlePen{Color::yellow, Color::black};
+// The frame, its headings and the ranks beside it.
+constexpr Pen kFramePen{Color::lightRed, Color::black};
+constexpr Pen kEntryPen{kEntryColor, Color::black};
+constexpr Pen kNewEntryPen{kNewEntryColor, Color::black};
+constexpr Pen kEnterPromptPen{Color::green, Color::black};
+// What the screen is cleared in once the players have seen it.
+constexpr Pen kClearedPen{Color::white, Color::black};
+
 // Steps 1 to 6 of the screen: the title, the frame and the ten entries.
 void drawRanking(const GameState& state, console::Console& console) {
     console.setCursorVisible(false);
-    console.setColor(Color::lightGreen, Color::black);
+    setPen(console, kPaperPen);
     console.clearScreen();
 
     console.locate(1, kFrameColumn);
-    console.setColor(Color::yellow);
+    setPen(console, kTitlePen);
     console.print(" C  L  A  S  S  I  F  I  C  A ");
 
-    console.setColor(Color::lightRed);
+    setPen(console, kFramePen);
     console.locate(2, kFrameColumn);
     console.print(frameLine(glyph::topLeft, glyph::horizontal, glyph::teeDown, glyph::topRight));
     console.locate(3, kFrameColumn);
@@ -54,7 +65,7 @@ void drawRanking(const GameState& state, console::Console& console) {
 
     for (int k = 1; k <= kRanks; ++k) {
         const RankingEntry& entry = state.ranking[k];
-        console.setColor(entry.marker.empty() ? kEntryColor : kNewEntryColor);
+        setPen(console, entry.marker.empty() ? kEntryPen : kNewEntryPen);
         console.locate(2 * k + 3, 29);
         console.print(entry.entryName);
         console.locate(2 * k + 3, 47);
@@ -81,9 +92,9 @@ void showRankingScreen(GameState& state, RankingFile& file, console::Console& co
     }
 
     console.locate(25, 33);
-    console.setColor(Color::green);
+    setPen(console, kEnterPromptPen);
     console.print(kEnterPrompt);
-    console.setColor(Color::white);
+    setPen(console, kClearedPen);
     console.waitForEnter();
     console.clearScreen();
 }

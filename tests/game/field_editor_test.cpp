@@ -63,8 +63,8 @@ const char* kindName(FieldKind kind) {
 }
 
 // One field edited on the scripted console, the caller's colour set to
-// something else first. After editField returns, an "X" is printed to show
-// the colour the editor leaves behind.
+// something else first: the field is drawn in its own. After editField
+// returns, an "X" is printed to show where the editor leaves the cursor.
 struct EditedField {
     FieldRequest request;
     std::optional<FieldRequest> returned;
@@ -105,12 +105,13 @@ TEST(FieldEditor, OpensWithTheContentsUpToTheirLastVisibleCharacterThenFiller) {
         EditedField edit(c.request);
         EXPECT_EQ(edit.field(), shown(c.picture));
         for (int i = 0; i < static_cast<int>(c.picture.size()); ++i)
-            EXPECT_EQ(edit.driver.cell(c.request.fieldRow, 20 + i).attribute, color(15, 0));
+            EXPECT_EQ(edit.driver.cell(c.request.fieldRow, 20 + i).attribute,
+                      color(Color::brightWhite, Color::black));
         EXPECT_TRUE(edit.driver.screen().cursorVisible);
         EXPECT_EQ(edit.driver.screen().cursorRow, c.request.fieldRow);
         EXPECT_EQ(edit.cursorColumn(), 20);
         EXPECT_EQ(edit.driver.cell(c.request.fieldRow, 19).attribute,
-                  color(7, 0));  // nothing before it
+                  color(Color::white, Color::black));  // nothing before it
     }
 }
 
@@ -167,11 +168,10 @@ TEST(FieldEditor, TextComesBackAsTypedWithItsBlanksAndWithoutFiller) {
     EXPECT_EQ(edit.returned->leftWith, FieldExit::enter);
     EXPECT_EQ(edit.field(), " Gino R   ");
     for (int column = 20; column < 30; ++column)
-        EXPECT_EQ(edit.driver.cell(7, column).attribute, color(15, 0)) << column;
+        EXPECT_EQ(edit.driver.cell(7, column).attribute, color(Color::brightWhite, Color::black))
+            << column;
     EXPECT_FALSE(edit.cursorVisibleOnReturn);
-    // The editor leaves light green on black behind, whatever the caller had.
     EXPECT_EQ(edit.driver.cell(7, 30).glyph, 'X');
-    EXPECT_EQ(edit.driver.cell(7, 30).attribute, color(10, 0));
 }
 
 TEST(FieldEditor, NumericFieldsCheckTheLimitAndComeBackRightAligned) {
@@ -237,7 +237,6 @@ TEST(FieldEditor, EachExitKeyHasItsCodeInBothModes) {
             EXPECT_FALSE(edit.cursorVisibleOnReturn);
             const int after = static_cast<int>(request.limitText.size()) + 20;
             EXPECT_EQ(edit.driver.cell(request.fieldRow, after).glyph, 'X');
-            EXPECT_EQ(edit.driver.cell(request.fieldRow, after).attribute, color(10, 0));
         }
 }
 

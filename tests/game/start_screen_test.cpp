@@ -25,9 +25,9 @@ TEST(StartScreen, DrawsTheTitleFrameEndLineAndQuestion) {
     GameStateDriver driver([](GameState& state, Console& console) { startScreen(state, console); });
     driver.start();
 
-    ExpectedScreen expected(color(14, 1));
-    expected.put(1, 22, kTitle, color(10, 0));
-    const Attribute frame = color(2, 0);
+    ExpectedScreen expected(color(Color::yellow, Color::blue));
+    expected.put(1, 22, kTitle, color(Color::lightGreen, Color::black));
+    const Attribute frame = color(Color::green, Color::black);
     expected.put(2, 1, glyphs({218}) + std::string(78, static_cast<char>(196)) + glyphs({191}),
                  frame);
     for (int row = 3; row <= 22; ++row) {
@@ -36,9 +36,9 @@ TEST(StartScreen, DrawsTheTitleFrameEndLineAndQuestion) {
     }
     expected.put(23, 1, glyphs({192}) + std::string(78, static_cast<char>(196)) + glyphs({217}),
                  frame);
-    expected.put(25, 64, "End", color(14, 0));
-    expected.put(25, 67, " FINE gioco ", color(12, 0));
-    expected.put(12, 12, kQuestion, color(12, 0));
+    expected.put(25, 64, "End", color(Color::yellow, Color::black));
+    expected.put(25, 67, " FINE gioco ", color(Color::lightRed, Color::black));
+    expected.put(12, 12, kQuestion, color(Color::lightRed, Color::black));
     expectSameCells(driver.screen(), expected.screen);
 
     EXPECT_TRUE(driver.screen().cursorVisible);
@@ -59,7 +59,7 @@ TEST(StartScreen, EveryKeyButOneAndEndStartsAGameOverTheErasedQuestion) {
             cursorRow = console.screen().cursorRow;
             cursorColumn = console.screen().cursorColumn;
             cursorVisible = console.screen().cursorVisible;
-            console.print("X");  // in the colour the players' questions find
+            console.print("X");  // where the players' questions begin
         });
         driver.start();
         driver.press(key);
@@ -69,12 +69,12 @@ TEST(StartScreen, EveryKeyButOneAndEndStartsAGameOverTheErasedQuestion) {
         EXPECT_EQ(cursorColumn, 12);
         EXPECT_TRUE(cursorVisible);
         EXPECT_EQ(driver.cell(12, 12).glyph, 'X');
-        EXPECT_EQ(driver.cell(12, 12).attribute, color(9, 9));
         for (int column = 13; column <= 77; ++column) {
             ASSERT_EQ(driver.cell(12, column).glyph, ' ') << column;
-            ASSERT_EQ(driver.cell(12, column).attribute, color(12, 0)) << column;
+            ASSERT_EQ(driver.cell(12, column).attribute, color(Color::lightRed, Color::black))
+                << column;
         }
-        EXPECT_EQ(driver.cell(12, 78).attribute, color(14, 1));
+        EXPECT_EQ(driver.cell(12, 78).attribute, color(Color::yellow, Color::blue));
         EXPECT_EQ(driver.cell(12, 80).glyph, 179);
         EXPECT_EQ(driver.text(1, 22, 30), kTitle);
         EXPECT_EQ(driver.text(25, 64, 15), "End FINE gioco ");

@@ -71,7 +71,7 @@ void expectOnlyEnterLeaves(GameStateDriver& d) {
     prompt += glyph::bottomRight;
     prompt += ' ';
     EXPECT_EQ(d.text(24, 33, 13), prompt);
-    expectColors(d, 24, 33, 13, 14, 1, false);
+    expectColors(d, 24, 33, 13, Color::yellow, Color::blue, false);
     // A key without a character code whose scan code is 13 is not Enter either.
     d.press({keys::escape, "x", keys::left, keys::end, keys::extended(13)});
     EXPECT_FALSE(d.finished());
@@ -91,18 +91,18 @@ TEST(OnePlayerGame, ExactlySixtyThreeEarnsTheBonus) {
     for (int k = 1; k <= 5; ++k)
         expectDie(d, k, kBonusGame[0].dice[static_cast<std::size_t>(k - 1)]);
     EXPECT_EQ(d.text(6, 1, 11), " 1         ");
-    expectColors(d, 6, 1, 11, 15, 1, false);
+    expectColors(d, 6, 1, 11, Color::brightWhite, Color::blue, false);
     EXPECT_EQ(d.text(25, 20, 1), " ");  // nobody to ask in the first turn
 
     playScriptedTurn(d, kBonusGame[0]);
     EXPECT_EQ(d.text(6, 16, 3), "  3");
-    expectColors(d, 6, 16, 3, 15, 0, false);
+    expectColors(d, 6, 16, 3, Color::brightWhite, Color::black, false);
     EXPECT_EQ(d.text(12, 16, 3), " +0");
-    expectColors(d, 12, 16, 3, 10, 0, false);
+    expectColors(d, 12, 16, 3, Color::lightGreen, Color::black, false);
     EXPECT_EQ(d.text(5, 16, 3), "  3");
     EXPECT_EQ(d.text(6, 1, 11), std::string(11, ' '));  // scored: gone from the labels
     EXPECT_EQ(d.text(25, 20, 1), "1");
-    expectColors(d, 25, 20, 1, 15, 0, false);
+    expectColors(d, 25, 20, 1, Color::brightWhite, Color::black, false);
 
     playScriptedTurn(d, kBonusGame[1]);  // a combination leaves MEDIA alone
     EXPECT_EQ(d.text(12, 16, 3), " +0");
@@ -114,9 +114,9 @@ TEST(OnePlayerGame, ExactlySixtyThreeEarnsTheBonus) {
         EXPECT_EQ(d.text(categoryRow(c), 16, 3), number(kBonusPoints[c])) << c;
     EXPECT_EQ(d.text(5, 16, 3), "292");
     EXPECT_EQ(d.text(12, 16, 3), "+35");
-    expectColors(d, 12, 16, 3, 15, 1, true);
+    expectColors(d, 12, 16, 3, Color::brightWhite, Color::blue, true);
     EXPECT_EQ(d.text(20, 16, 3), "327");
-    expectColors(d, 20, 16, 3, 0, 4, true);  // the only player always wins
+    expectColors(d, 20, 16, 3, Color::black, Color::red, true);  // the only player always wins
     EXPECT_EQ(d.state().partialTotal[1], 327);
     expectLabelColumnEmpty(d);
     EXPECT_EQ(d.text(25, 30, 48), std::string(48, ' '));  // no dice left
@@ -138,9 +138,9 @@ TEST(OnePlayerGame, SixtyTwoMissesTheBonus) {
     for (std::size_t t = media.size(); t < kMissedGame.size(); ++t)
         playScriptedTurn(d, kMissedGame[t]);
     EXPECT_EQ(d.text(19, 16, 3), "  0");  // no YATZEE, printed like any score
-    expectColors(d, 19, 16, 3, 15, 0, false);
+    expectColors(d, 19, 16, 3, Color::brightWhite, Color::black, false);
     EXPECT_EQ(d.text(12, 16, 3), "---");
-    expectColors(d, 12, 16, 3, 10, 1, false);
+    expectColors(d, 12, 16, 3, Color::lightGreen, Color::blue, false);
     EXPECT_EQ(d.text(5, 16, 3), "241");
     EXPECT_EQ(d.text(20, 16, 3), "241");
     EXPECT_EQ(d.state().partialTotal[1], 241);
@@ -178,10 +178,10 @@ TEST(ThreePlayerGame, ATieForTheWinHighlightsBothWinners) {
     for (std::size_t t = 2; t < order.size(); ++t) playScriptedTurn(d, order[t], "\r");
     ASSERT_FALSE(d.finished());
     EXPECT_EQ(d.text(20, 16, 3), "241");
-    expectColors(d, 20, 16, 3, 10, 1, false);
+    expectColors(d, 20, 16, 3, Color::lightGreen, Color::blue, false);
     for (int p : {2, 3}) {
         EXPECT_EQ(d.text(20, cellColumn(p), 3), "327") << p;
-        expectColors(d, 20, cellColumn(p), 3, 0, 4, true);
+        expectColors(d, 20, cellColumn(p), 3, Color::black, Color::red, true);
         EXPECT_EQ(d.text(5, cellColumn(p), 3), "292") << p;
     }
     EXPECT_EQ(d.text(12, 16, 3), "---");
@@ -216,7 +216,8 @@ TEST(SixPlayerGame, FillsTheScreenToColumn78) {
         const bool bonus = p % 2 == 1;
         EXPECT_EQ(d.text(12, cellColumn(p), 3), bonus ? "+35" : "---") << p;
         EXPECT_EQ(d.text(20, cellColumn(p), 3), bonus ? "327" : "241") << p;
-        expectColors(d, 20, cellColumn(p), 3, bonus ? 0 : 10, bonus ? 4 : 1, bonus);
+        expectColors(d, 20, cellColumn(p), 3, bonus ? Color::black : Color::lightGreen,
+                     bonus ? Color::red : Color::blue, bonus);
     }
     EXPECT_EQ(d.text(19, 71, 3), "  0");  // player 6's YATZEE cell
     EXPECT_EQ(d.beeps(), 0);

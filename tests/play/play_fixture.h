@@ -72,12 +72,13 @@ inline void expectDie(const GameStateDriver& driver, int k, int face) {
             << "die " << k << ", picture row " << line;
 }
 
+// The background as shown: of the bright colours, their dark half.
 inline void expectColors(const GameStateDriver& driver, int row, int column, int length,
-                         int foreground, int background, bool blink) {
+                         console::Color foreground, console::Color background, bool blink) {
     for (int col = column; col < column + length; ++col) {
         const Attribute a = driver.cell(row, col).attribute;
-        EXPECT_EQ(a.foreground(), foreground) << "at " << row << "," << col;
-        EXPECT_EQ(a.background(), background) << "at " << row << "," << col;
+        EXPECT_EQ(a.foreground(), static_cast<int>(foreground)) << "at " << row << "," << col;
+        EXPECT_EQ(a.background(), static_cast<int>(background)) << "at " << row << "," << col;
         EXPECT_EQ(a.blink(), blink) << "at " << row << "," << col;
     }
 }

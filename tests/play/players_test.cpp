@@ -24,9 +24,10 @@ const std::string kTenFillers(10, static_cast<char>(kFiller));
 TEST(EnterPlayers, AsksOverTheStartScreenInItsColors) {
     GameDriver d(entering());
     d.start();
-    expectColors(d, 12, 12, 66, 9, 1, false);  // the erased question is blue again
+    expectColors(d, 12, 12, 66, Color::lightBlue, Color::blue,
+                 false);  // the erased question is blue again
     EXPECT_EQ(d.text(4, 3, 29), "Quanti giocatori? ( Max 6) : ");
-    expectColors(d, 4, 3, 29, 12, 0, false);
+    expectColors(d, 4, 3, 29, Color::lightRed, Color::black, false);
     EXPECT_EQ(d.cell(4, 32).glyph, kFiller);
 
     d.type("6\r");
@@ -37,7 +38,7 @@ TEST(EnterPlayers, AsksOverTheStartScreenInItsColors) {
         prompt += std::to_string(p);
         prompt += " :";
         EXPECT_EQ(d.text(row, 3, 16), prompt) << row;
-        expectColors(d, row, 3, 16, 11, 0, false);
+        expectColors(d, row, 3, 16, Color::lightCyan, Color::black, false);
     }
     ASSERT_TRUE(d.finished());
     EXPECT_EQ(d.state().playerCount, 6);

@@ -7,10 +7,12 @@
 
 #include "console/model/cp437.h"
 #include "game/tables.h"
+#include "support/expected_screen.h"
 #include "support/scripted_backend.h"
 
 using namespace poker;
 using namespace poker::model;
+using poker::console::Color;
 using namespace poker::console;
 
 namespace {
@@ -35,7 +37,7 @@ struct SheetFixture : ::testing::Test {
     std::string shown(int row, int column, int length) const {
         return cp437::toUtf8(text(row, column, length));
     }
-    Attribute color(int row, int column) const {
+    Attribute attributeAt(int row, int column) const {
         return console.screen().at(row, column).attribute;
     }
 };
@@ -90,28 +92,28 @@ TEST_F(SheetFixture, NamesAreCentredBetweenTheRules) {
     EXPECT_EQ(shown(3, 12, 34), "│ABCDEFGHIJ│  ABCDE   │     X    │");
     EXPECT_EQ(shown(4, 12, 34), "├──────────┼──────────┼──────────┤");
     EXPECT_EQ(shown(21, 12, 34), "└──────────┴──────────┴──────────┘");
-    EXPECT_EQ(color(3, 14), Attribute::make(14, 0, false));
+    EXPECT_EQ(attributeAt(3, 14), color(Color::yellow, Color::black));
 }
 
 TEST_F(SheetFixture, LabelsTotalsTitlesDiceNumbersAndPrompts) {
     draw({"A", "B"});
     for (int c = 1; c <= kSheetCategories; ++c) {
         EXPECT_EQ(text(categoryRow(c), 1, 11), categoryLabels[c]) << c;
-        EXPECT_EQ(color(categoryRow(c), 1), Attribute::make(15, 0, false)) << c;
+        EXPECT_EQ(attributeAt(categoryRow(c), 1), color(Color::brightWhite, Color::black)) << c;
     }
     EXPECT_EQ(text(5, 1, 11), "   PARZIALE");
     EXPECT_EQ(text(12, 1, 11), "   MEDIA   ");
     EXPECT_EQ(text(20, 1, 11), "   TOTALE  ");
-    EXPECT_EQ(color(12, 4), Attribute::make(10, 0, false));
+    EXPECT_EQ(attributeAt(12, 4), color(Color::lightGreen, Color::black));
 
     EXPECT_EQ(text(22, 1, 18), "End Fine gioco    ");
-    EXPECT_EQ(color(22, 1), Attribute::make(14, 0, false));
-    EXPECT_EQ(color(22, 5), Attribute::make(10, 0, false));
+    EXPECT_EQ(attributeAt(22, 1), color(Color::yellow, Color::black));
+    EXPECT_EQ(attributeAt(22, 5), color(Color::lightGreen, Color::black));
     EXPECT_EQ(text(22, 33, 45), " 1         2         3         4         5   ");
     EXPECT_EQ(text(23, 1, 19), "Dadi da cambiare : ");
     EXPECT_EQ(text(24, 1, 19), "Punteggio al N.  : ");
     EXPECT_EQ(text(25, 1, 19), "Giocatore N. ... : ");
-    EXPECT_EQ(color(25, 18), Attribute::make(4, 0, false));
+    EXPECT_EQ(attributeAt(25, 18), color(Color::red, Color::black));
 
     // The cells stay empty until something is scored.
     EXPECT_EQ(text(6, 13, 10), std::string(10, ' '));

@@ -104,11 +104,11 @@ TEST(PlayTurn, TheFirstThrowIsShownAndTheLabelsAreThoseOfThePlayer) {
     d.start();
     for (int k = 1; k <= 5; ++k) expectDie(d, k, seen.now().dice[k]);
     EXPECT_EQ(diceOf(seen.now()), (std::vector<int>{1, 2, 3, 4, 6}));
-    expectColors(d, 23, 32, 5, 14, 1, false);
-    expectColors(d, 25, 72, 5, 14, 1, false);
+    expectColors(d, 23, 32, 5, Color::yellow, Color::blue, false);
+    expectColors(d, 25, 72, 5, Color::yellow, Color::blue, false);
     EXPECT_EQ(d.text(15, 1, 11), std::string(11, ' '));  // FULL is used
     EXPECT_EQ(d.text(16, 1, 11), "10 MINIMA  ");
-    expectColors(d, 16, 1, 11, 15, 1, false);
+    expectColors(d, 16, 1, 11, Color::brightWhite, Color::blue, false);
     EXPECT_EQ(d.text(25, 20, 1), " ");  // one player: nobody is asked
     EXPECT_EQ(d.screen().cursorRow, 23);
 

@@ -43,15 +43,18 @@ TEST(Opening, SpellsTheTitleOnRedThenPlaysTheTuneAndWaitsForAKey) {
     ProgramDriver driver;
     driver.start();
 
-    ExpectedScreen expected(color(0, 4));
+    ExpectedScreen expected(color(Color::black, Color::red));
     const struct {
         char letter;
-        int column, foreground;
-    } letters[] = {{'M', 30, 14}, {'O', 31, 9}, {'R', 32, 2},  {'B', 36, 5},
-                   {'I', 37, 12}, {'D', 38, 7}, {'O', 39, 11}, {'R', 40, 14}};
+        int column;
+        Color foreground;
+    } letters[] = {{'M', 30, Color::yellow},    {'O', 31, Color::lightBlue},
+                   {'R', 32, Color::green},     {'B', 36, Color::magenta},
+                   {'I', 37, Color::lightRed},  {'D', 38, Color::white},
+                   {'O', 39, Color::lightCyan}, {'R', 40, Color::yellow}};
     for (const auto& l : letters)
-        expected.put(12, l.column, std::string(1, l.letter), color(l.foreground, 4));
-    expected.put(17, 20, "premere un tasto per continuare", color(14, 4));
+        expected.put(12, l.column, std::string(1, l.letter), color(l.foreground, Color::red));
+    expected.put(17, 20, "premere un tasto per continuare", color(Color::yellow, Color::red));
     expectSameCells(driver.screen(), expected.screen);
     EXPECT_FALSE(driver.screen().cursorVisible);
 
@@ -109,7 +112,8 @@ TEST(Credits, ShowsTheMakerAndTheQuestionOnBlue) {
 
     for (int row = 1; row <= kRows; ++row)
         for (int column = 1; column <= kColumns; ++column)
-            ASSERT_EQ(driver.cell(row, column).attribute, color(14, 1)) << row << "," << column;
+            ASSERT_EQ(driver.cell(row, column).attribute, color(Color::yellow, Color::blue))
+                << row << "," << column;
 }
 
 TEST(Credits, AcceptsOnlyOneOrTwoAndRedrawsWithABeepOtherwise) {

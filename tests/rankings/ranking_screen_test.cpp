@@ -53,13 +53,13 @@ TEST(RankingScreen, DrawsTheFramedTableWithTheLatestEntriesInTheirOwnColor) {
     ShownRanking shown(sampleTable());
 
     Screen expected;
-    expected.fill(color(10, 0));
+    expected.fill(color(Color::lightGreen, Color::black));
     auto put = [&](int row, int column, std::string_view text, Attribute attribute) {
         for (char ch : text)
             expected.at(row, column++) = Cell{static_cast<std::uint8_t>(ch), attribute};
     };
-    const Attribute frame = color(12, 0);
-    put(1, 25, " C  L  A  S  S  I  F  I  C  A ", color(14, 0));
+    const Attribute frame = color(Color::lightRed, Color::black);
+    put(1, 25, " C  L  A  S  S  I  F  I  C  A ", color(Color::yellow, Color::black));
     put(2, 25, frameLine(218, 196, 194, 191), frame);
     put(3, 25, glyphs({179}) + " NOME GIOCATORE " + glyphs({179}) + " PUNTEGGIO " + glyphs({179}),
         frame);
@@ -73,11 +73,12 @@ TEST(RankingScreen, DrawsTheFramedTableWithTheLatestEntriesInTheirOwnColor) {
     put(24, 25, frameLine(192, 196, 193, 217), frame);
     const RankingTable table = sampleTable();
     for (int k = 1; k <= kRanks; ++k) {
-        const Attribute entry = color(table[k].marker.empty() ? 11 : 14, 0);
+        const Attribute entry =
+            color(table[k].marker.empty() ? Color::lightCyan : Color::yellow, Color::black);
         put(2 * k + 3, 29, table[k].entryName, entry);
         put(2 * k + 3, 47, table[k].scoreText, entry);
     }
-    put(25, 33, " PREMERE " + glyphs({17, 196, 217}) + " ", color(2, 0));
+    put(25, 33, " PREMERE " + glyphs({17, 196, 217}) + " ", color(Color::green, Color::black));
 
     for (int row = 1; row <= kRows; ++row)
         for (int column = 1; column <= kColumns; ++column)
@@ -101,6 +102,7 @@ TEST(RankingScreen, IsSavedWhileItWaitsAndOnlyEnterLeavesIt) {
     ASSERT_TRUE(shown.returned);
     for (int row = 1; row <= kRows; ++row)
         for (int column = 1; column <= kColumns; ++column)
-            ASSERT_EQ(shown.driver.cell(row, column), (Cell{' ', color(7, 0)}))
+            ASSERT_EQ(shown.driver.cell(row, column),
+                      (Cell{' ', color(Color::white, Color::black)}))
                 << row << "," << column;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// What a test expects to see: colours by number, glyphs by code, and a whole
+// What a test expects to see: colours by name, glyphs by code, and a whole
 // screen built cell by cell and compared with the one shown.
 
 #include <gtest/gtest.h>
@@ -9,12 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include "console/color.h"
 #include "console/model/screen.h"
 
 namespace poker {
 
-inline model::Attribute color(int foreground, int background) {
-    return model::Attribute::make(foreground, background, false);
+// A background as shown keeps three bits: Color::blue, not lightBlue.
+inline model::Attribute color(console::Color foreground, console::Color background) {
+    return model::Attribute::make(static_cast<int>(foreground), static_cast<int>(background),
+                                  false);
 }
 
 inline std::string glyphs(std::initializer_list<int> codes) {

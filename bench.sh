@@ -9,8 +9,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/setup.sh" test
-# play.sh shares build/ with the tests and the benchmarks left out: the
-# release preset puts them back.
 (cd "$here" && cmake --preset release >/dev/null &&
     cmake --build --preset release -j "$(nproc)" >/dev/null)
 "$here/build/screen_bytes"

@@ -28,8 +28,6 @@ step "format"
 # The sources keep the configured style; a change that breaks it fails here.
 check "clang-format" bash -c "git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror"
 
-# play.sh shares build/ with the tests and the benchmarks left out: the
-# release preset puts them back.
 for preset in release clang fuzz sanitize; do
     step "build: $preset"
     cmake --preset "$preset" --log-level=WARNING

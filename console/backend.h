@@ -22,10 +22,6 @@ struct Input {
     std::optional<double> firstKeyTypedAt = {};
 };
 
-struct ClockTime {
-    int hours = 0, minutes = 0, seconds = 0;
-};
-
 class Backend {
   public:
     virtual ~Backend() = default;
@@ -46,7 +42,6 @@ class Backend {
     virtual Input takeSignals() { return {}; }
     // Seconds on a clock that only goes forward.
     virtual double monotonicSeconds() = 0;
-    virtual ClockTime localTime() = 0;
     virtual void beep() = 0;
     // Starts sounding the whole tune and returns at once. The console waits
     // until tuneSecondsLeft says the last note was heard (0), and never less

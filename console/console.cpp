@@ -1,7 +1,6 @@
 #include "console/console.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace poker::console {
 
@@ -167,11 +166,6 @@ Input Console::waitWorking(std::optional<double> timeout) {
 }
 
 std::string Console::pollKey() {
-    if (pendingScanCode_) {
-        char scan = *pendingScanCode_;
-        pendingScanCode_.reset();
-        return std::string(1, scan);
-    }
     if (queue_.empty())
         pump(0.0);
     else
@@ -183,13 +177,13 @@ std::string Console::pollKey() {
 }
 
 std::string Console::readKey() {
-    while (!pendingScanCode_ && queue_.empty()) pump(std::nullopt);
+    while (queue_.empty()) pump(std::nullopt);
     return pollKey();
 }
 
 std::string Console::readKeyWithin(double seconds) {
     const double deadline = backend_.monotonicSeconds() + seconds;
-    while (!pendingScanCode_ && queue_.empty()) {
+    while (queue_.empty()) {
         const double remaining = deadline - backend_.monotonicSeconds();
         if (remaining <= 0) return "";
         pump(remaining);
@@ -200,16 +194,6 @@ std::string Console::readKeyWithin(double seconds) {
 void Console::waitForEnter() {
     while (readKey() != keys::enter) {
     }
-}
-
-char Console::waitKey() {
-    if (pendingScanCode_) return pollKey()[0];
-    std::string key = readKey();
-    if (keys::isExtended(key)) {
-        pendingScanCode_ = key[1];
-        return '\0';
-    }
-    return key[0];
 }
 
 namespace {
@@ -245,10 +229,9 @@ std::optional<std::string> parseReply(const std::string& typed) {
 
 }  // namespace
 
-std::string Console::readLine(std::string_view prompt) {
+std::string Console::readLine() {
     const bool cursorWasVisible = screen_.cursorVisible;
     for (;;) {
-        print(prompt);
         print("? ");
         std::string typed;
         screen_.cursorVisible = true;
@@ -327,14 +310,6 @@ void Console::playTune(const std::vector<sound::Note>& notes) {
         if (left <= 0) break;
         pump(left);
     }
-}
-
-std::string Console::timeText() {
-    const ClockTime t = backend_.localTime();
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", t.hours % 100, t.minutes % 100,
-                  t.seconds % 100);
-    return buffer;
 }
 
 double Console::clockSeconds() {

@@ -52,11 +52,9 @@ class Console {
     // Blocks until Enter. Keys are read whole and passed over, so the scan code
     // of a key without a character code can never pass for Enter.
     void waitForEnter();
-    // One character of the next key: code 0, then the scan code, for extended keys.
-    char waitKey();
     // The next key if one comes within `seconds`, else nothing (an empty text).
     std::string readKeyWithin(double seconds);
-    std::string readLine(std::string_view prompt);
+    std::string readLine();
 
     // Time, sound and chance.
     // Waits the seconds, or without limit, until a key is typed; that key
@@ -68,7 +66,6 @@ class Console {
     void beep();
     // Returns when the last note has been heard; keys typed meanwhile stay queued.
     void playTune(const std::vector<sound::Note>& notes);
-    std::string timeText();
     // Seconds on a clock that only goes forward, to pace what the program does.
     double clockSeconds();
     // A whole number below 2^32 from the system's randomness, to seed with.
@@ -113,7 +110,6 @@ class Console {
     int foreground_ = 7;
     int background_ = 0;
     std::deque<std::string> queue_;
-    std::optional<char> pendingScanCode_;
     std::function<bool()> idleWork_;
 };
 

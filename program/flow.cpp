@@ -86,7 +86,7 @@ void creditsScreen(GameState& state, RankingFile& rankingFile, console::Console&
         console.printLine(kMakerLine);
         console.locate(13, 20);
         console.printLine("SCHIAPPE (1) o CAMPIONI (2) ?");
-        answer = console.readLine("");
+        answer = console.readLine();
         if (answer == "1" || answer == "2") break;
         console.beep();
     }

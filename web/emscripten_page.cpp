@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <cstdint>
-#include <ctime>
 
 namespace poker {
 
@@ -41,13 +40,6 @@ void EmscriptenPage::waitForTyping(std::optional<double> milliseconds) {
 
 double EmscriptenPage::nowMilliseconds() {
     return emscripten_get_now();  // performance.now(): monotonic
-}
-
-console::ClockTime EmscriptenPage::localTime() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return console::ClockTime{local.tm_hour, local.tm_min, local.tm_sec};
 }
 
 std::uint32_t EmscriptenPage::randomBits() {

@@ -12,7 +12,6 @@ class EmscriptenPage : public terminal::BrowserPage {
     std::string takeTyped() override;
     void waitForTyping(std::optional<double> milliseconds) override;
     double nowMilliseconds() override;
-    console::ClockTime localTime() override;
     std::uint32_t randomBits() override;
     void startSound(const std::vector<std::int16_t>& samples, int rate) override;
     double soundSecondsLeft() override;

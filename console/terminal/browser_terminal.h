@@ -39,7 +39,6 @@ class BrowserPage {
     virtual void waitForTyping(std::optional<double> milliseconds) = 0;
     // The browser's clock that only goes forward.
     virtual double nowMilliseconds() = 0;
-    virtual console::ClockTime localTime() = 0;
     // 32 bits from the browser's own randomness (crypto.getRandomValues).
     virtual std::uint32_t randomBits() = 0;
     // Starts sounding mono 16-bit samples at `rate` per second and returns at
@@ -65,7 +64,6 @@ class BrowserTerminal : public console::Backend {
     void present(const model::Screen& screen) override;
     console::Input waitInput(std::optional<double> timeoutSeconds) override;
     double monotonicSeconds() override { return page_.nowMilliseconds() / 1000; }
-    console::ClockTime localTime() override { return page_.localTime(); }
     // The PC's beep, made like the tune: a short square wave.
     void beep() override;
     void startTune(const std::vector<sound::Note>& notes) override;

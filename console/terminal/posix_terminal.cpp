@@ -546,13 +546,6 @@ std::int64_t PosixTerminal::nowMs() {
     return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
-console::ClockTime PosixTerminal::localTime() {
-    const time_t now = time(nullptr);
-    tm local{};
-    localtime_r(&now, &local);
-    return console::ClockTime{local.tm_hour, local.tm_min, local.tm_sec};
-}
-
 void PosixTerminal::beep() {
     showPresented();
     send("\a");

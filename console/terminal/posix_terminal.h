@@ -60,7 +60,6 @@ class PosixTerminal : public console::Backend {
     // Without a system call unless a signal came.
     console::Input takeSignals() override;
     double monotonicSeconds() override;
-    console::ClockTime localTime() override;
     void beep() override;
     void startTune(const std::vector<sound::Note>& notes) override;
     double tuneSecondsLeft() override { return audio_.secondsLeft(); }

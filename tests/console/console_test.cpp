@@ -129,11 +129,10 @@ TEST_F(ConsoleFixture, AKeyThatComesLateCountsForThePauseItWasTypedIn) {
     EXPECT_EQ(console.pollKey(), keys::escape);
 }
 
-TEST_F(ConsoleFixture, WaitKeyReturnsExtendedKeysInTwoHalves) {
+TEST_F(ConsoleFixture, ReadKeyReturnsAnExtendedKeyWholeCodeZeroThenItsScanCode) {
     backend.schedule(0, {keys::end, "q"});
-    EXPECT_EQ(console.waitKey(), '\0');
-    EXPECT_EQ(console.waitKey(), 79);
-    EXPECT_EQ(console.waitKey(), 'q');
+    EXPECT_EQ(console.readKey(), std::string({'\0', 79}));
+    EXPECT_EQ(console.readKey(), "q");
 }
 
 TEST_F(ConsoleFixture, WaitsShowTheScreenFirst) {
@@ -180,13 +179,6 @@ TEST(Chance, EveryThirtyTwoBitSeedIsASequenceOfItsOwn) {
     }
 }
 
-TEST_F(ConsoleFixture, TimeTextFollowsTheClock) {
-    backend.startTime = {9, 59, 58};
-    EXPECT_EQ(console.timeText(), "09:59:58");
-    console.delay(3.5);
-    EXPECT_EQ(console.timeText(), "10:00:01");
-}
-
 TEST_F(ConsoleFixture, InterruptEndsAnyWaitWithItsMessage) {
     backend.scheduleInterrupt(2);
     try {
@@ -215,7 +207,7 @@ TEST(ReadLine, EchoesTrimsAndTakesQuotedReplies) {
     std::vector<std::string> replies;
     ConsoleDriver d([&](Console& c) {
         c.locate(14, 1);
-        for (int i = 0; i < 3; ++i) replies.push_back(c.readLine(""));
+        for (int i = 0; i < 3; ++i) replies.push_back(c.readLine());
     });
     d.typeAfter(0, "  1 ");  // typed ahead, before anything asked
     d.start();
@@ -233,7 +225,7 @@ TEST(ReadLine, ACommaAsksAgainFromTheStart) {
     std::string reply;
     ConsoleDriver d([&](Console& c) {
         c.locate(14, 1);
-        reply = c.readLine("");
+        reply = c.readLine();
     });
     d.start();
     d.type("1,2\r");
@@ -270,7 +262,7 @@ TEST_F(ConsoleFixture, RepliesFollowTheLineRules) {
         Console line(lineBackend);
         line.locate(14, 1);
         lineBackend.schedule(0, keysOf(c.typed + "\r" + "ok\r"));
-        const std::string reply = line.readLine("");
+        const std::string reply = line.readLine();
         EXPECT_EQ(reply, c.reply ? c.reply : "ok");
         EXPECT_EQ(line.screen().text(15, 1, 21) == "?Ricominciare da capo", c.reply == nullptr);
     }
@@ -280,7 +272,7 @@ TEST(ReadLine, BackspaceGoesBackAcrossTheWrapOfALongReply) {
     std::string reply;
     ConsoleDriver d([&](Console& c) {
         c.locate(14, 1);
-        reply = c.readLine("");
+        reply = c.readLine();
     });
     d.start();
     // "? " and 78 letters fill row 14; the last two letters wrap to row 15.
@@ -306,7 +298,7 @@ TEST_F(ConsoleFixture, BackspaceStopsAtTheTopLeftWhenTheReplyScrolledAway) {
     script.emplace_back("k");
     script.emplace_back("\r");
     backend.schedule(0, script);
-    EXPECT_EQ(console.readLine(""), "k");
+    EXPECT_EQ(console.readLine(), "k");
     std::string firstRow(80, ' ');
     firstRow[0] = 'k';
     EXPECT_EQ(console.screen().row(1), firstRow);

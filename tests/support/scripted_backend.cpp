@@ -1,7 +1,6 @@
 #include "support/scripted_backend.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace poker {
 
@@ -64,13 +63,6 @@ console::Input ScriptedBackend::waitInput(std::optional<double> timeoutSeconds) 
     }
     clock_ = std::max(clock_, script_.front().at);
     return takeDue();
-}
-
-console::ClockTime ScriptedBackend::localTime() {
-    const long total = startTime.hours * 3600L + startTime.minutes * 60L + startTime.seconds +
-                       static_cast<long>(std::floor(clock_));
-    return console::ClockTime{static_cast<int>(total / 3600 % 24),
-                              static_cast<int>(total / 60 % 60), static_cast<int>(total % 60)};
 }
 
 float ScriptedBackend::random() {

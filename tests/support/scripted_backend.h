@@ -56,14 +56,12 @@ class ScriptedBackend : public console::Backend {
     // Called with every screen as it is presented, for whoever shows the
     // frames on a terminal of their own.
     std::function<void(const model::Screen&)> onPresent;
-    console::ClockTime startTime{12, 0, 0};
 
     void present(const model::Screen& screen) override;
     // A screen the program shows at once is seen as at a wait.
     void presentNow(const model::Screen& screen) override;
     console::Input waitInput(std::optional<double> timeoutSeconds) override;
     double monotonicSeconds() override { return clock_; }
-    console::ClockTime localTime() override;
     void beep() override { ++beeps_; }
     // Tests make chance known: these values come first, in order; after them
     // the seeded sequence.

@@ -46,7 +46,6 @@ class ScriptedPage : public terminal::BrowserPage {
     void waitForTyping(std::optional<double> milliseconds) override;
     double nowMilliseconds() override { return now_; }
     std::uint32_t randomBits() override { return 0x5eed; }
-    console::ClockTime localTime() override { return {12, 0, static_cast<int>(now_ / 1000) % 60}; }
     void startSound(const std::vector<std::int16_t>& samples, int rate) override {
         sounds_.push_back({now_, samples, rate});
         soundEndsAt_ = now_ + 1000.0 * static_cast<double>(samples.size()) / rate + latencyMs;

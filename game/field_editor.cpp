@@ -1,9 +1,11 @@
 #include "game/field_editor.h"
 
+#include <optional>
 #include <string_view>
 
 #include "game/colors.h"
 #include "game/end_program.h"
+#include "game/field_text.h"
 
 namespace poker {
 
@@ -11,7 +13,6 @@ using console::Color;
 
 namespace {
 
-constexpr std::string_view kNumericCharacters = " .0123456789";
 constexpr Pen kFieldPen{Color::brightWhite, Color::black};
 
 class FieldEditor {
@@ -20,12 +21,13 @@ class FieldEditor {
         : console_(console),
           request_(request),
           keys_(keys),
-          width_(static_cast<int>(request.limitText.size())) {}
+          field_(
+              FieldText::opening(request.fieldText, static_cast<int>(request.limitText.size()))) {}
 
     void run() {
-        open();
+        draw();
         for (;;) {
-            console_.locate(request_.fieldRow, request_.fieldColumn + cursorPos_ - 1);
+            console_.locate(request_.fieldRow, request_.fieldColumn + field_.cursor - 1);
             console_.setCursorVisible(true);
             if (handle(keys_ ? keys_() : console_.readKey()) && passesExitCheck()) break;
         }
@@ -33,62 +35,29 @@ class FieldEditor {
     }
 
   private:
-    // Prints the contents up to their last visible character; the rest as filler.
-    void open() {
-        int last = 0;
-        for (int i = width_; i >= 1; --i) {
-            const auto code = static_cast<unsigned char>(request_.fieldText[i - 1]);
-            if (code >= 33 && code <= 126) {
-                last = i;
-                break;
-            }
-        }
-        drawFrom(last);
-    }
-
-    // Positions 1..shown as they are, the rest as filler.
-    void drawFrom(int shown) {
-        console_.setCursorVisible(false);
-        console_.locate(request_.fieldRow, request_.fieldColumn);
-        setPen(console_, kFieldPen);
-        console_.print(std::string_view(request_.fieldText).substr(0, shown));
-        console_.print(std::string(width_ - shown, static_cast<char>(kFiller)));
-    }
-
     // True when the key leaves the field (before the exit check).
     bool handle(const std::string& key) {
         if (key == keys::end) endProgram();
-        if (key == keys::left) {
-            if (cursorPos_ > 1) --cursorPos_;
-            return false;
-        }
-        if (key == keys::right) {
-            // Never past what was typed: the cursor stops on the first filler cell.
-            if (cursorPos_ < width_ &&
-                console_.charAt(request_.fieldRow, request_.fieldColumn + cursorPos_ - 1) !=
-                    kFiller)
-                ++cursorPos_;
-            return false;
-        }
         if (key == keys::shiftTab) return leave(FieldExit::shiftTab);
         if (key == keys::enter) return leave(FieldExit::enter);
         if (key == keys::tab) return leave(FieldExit::tab);
-        if (key == keys::backspace) {
-            for (int i = cursorPos_; i <= width_; ++i) request_.fieldText[i - 1] = ' ';
-            drawFrom(cursorPos_ - 1);
-            return false;
-        }
-        const char ch = key[0];
-        if (keys::isExtended(key) || !accepts(ch)) {
+        if (const std::optional<FieldText> edited = edit(key)) {
+            const bool redrawn = edited->text != field_.text || edited->shown != field_.shown;
+            field_ = *edited;
+            if (redrawn) draw();
+        } else {
             console_.beep();
-            return false;
         }
-        request_.fieldText[cursorPos_ - 1] = ch;
-        console_.setCursorVisible(false);
-        setPen(console_, kFieldPen);
-        console_.print(std::string(1, ch));
-        if (cursorPos_ < width_) ++cursorPos_;
         return false;
+    }
+
+    // The field as the key leaves it; none for a key it refuses.
+    std::optional<FieldText> edit(const std::string& key) const {
+        if (key == keys::left) return field_.left();
+        if (key == keys::right) return field_.right();
+        if (key == keys::backspace) return field_.erased();
+        if (keys::isExtended(key) || !field_.takes(key[0], request_.kind)) return std::nullopt;
+        return field_.typed(key[0]);
     }
 
     bool leave(FieldExit how) {
@@ -96,31 +65,28 @@ class FieldEditor {
         return true;
     }
 
-    bool accepts(char ch) const {
-        if (request_.kind == FieldKind::text) {
-            const auto code = static_cast<unsigned char>(ch);
-            return code >= 32 && code <= 126;
-        }
-        if (ch == '.' && request_.fieldText.find('.') != std::string::npos) return false;
-        return kNumericCharacters.find(ch) != std::string_view::npos;
-    }
-
     // A numeric value above the limit keeps the user in the field; an accepted
     // one is written back in its plain form, right-aligned.
     bool passesExitCheck() {
-        if (request_.kind == FieldKind::text) return true;
-        const float value = model::valueOf(request_.fieldText);
-        if (value > model::valueOf(request_.limitText)) {
+        const std::optional<std::string> text = field_.leftWith(request_.kind, request_.limitText);
+        if (!text) {
             console_.beep();
             return false;
         }
-        if (value == 0 && request_.fieldText.find('0') == std::string::npos) return true;
-        const std::string plain = model::digitsOf(value);
-        if (plain.size() <= static_cast<std::size_t>(width_))
-            request_.fieldText = std::string(width_ - plain.size(), ' ') + plain;
+        request_.fieldText = *text;
         return true;
     }
 
+    // The text as far as it shows, the rest of the field as filler.
+    void draw() {
+        console_.setCursorVisible(false);
+        console_.locate(request_.fieldRow, request_.fieldColumn);
+        setPen(console_, kFieldPen);
+        console_.print(std::string_view(field_.text).substr(0, field_.shown));
+        console_.print(std::string(field_.width - field_.shown, static_cast<char>(kFiller)));
+    }
+
+    // The whole text as it was left, filler and all gone.
     void finish() {
         console_.setCursorVisible(false);
         console_.locate(request_.fieldRow, request_.fieldColumn);
@@ -131,8 +97,7 @@ class FieldEditor {
     console::Console& console_;
     FieldRequest& request_;
     const KeySource& keys_;
-    const int width_;
-    int cursorPos_ = 1;
+    FieldText field_;
 };
 
 }  // namespace

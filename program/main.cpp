@@ -115,12 +115,12 @@ int main(int argc, char** argv) {
         poker::render::capabilitiesFor(environment, known);
 
     const poker::console::ProgramExit exit = poker::play(capabilities, options);
-    if (!exit.message.empty()) {
-        // The game's texts are code page 437; the terminal reads its own set.
-        std::string line = capabilities.glyphs.plainText(exit.message);
-        line += exit.detail;
-        line += '\n';
-        std::fputs(line.c_str(), stderr);
+    // The game's texts are code page 437; the terminal reads its own set.
+    std::string lines;
+    for (const std::string& line : poker::console::messageLines(exit))
+        lines += capabilities.glyphs.plainText(line) + '\n';
+    if (!lines.empty()) {
+        std::fputs(lines.c_str(), stderr);
         std::fflush(stderr);
     }
     if (exit.kind == poker::console::ProgramExit::Kind::signalled && exit.signal > 0) {

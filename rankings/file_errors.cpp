@@ -52,10 +52,56 @@ constexpr ErrorMessage kErrorMessages[] = {
     {EMEDIUMTYPE, kBadMedium},
 };
 
+// The reasons in the players' words, for the errors they meet; "\x8A" is
+// code page 437's "è", "\x97" its "ù". Short enough for the longest message
+// to keep its line where it can: "Errore di accesso al percorso di ricerca
+// del file: SCHIAPPE.YAT" leaves 14 columns of 80 to the reason's.
+struct Reason {
+    int error;
+    std::string_view words;
+};
+constexpr std::string_view kBusy = "file occupato da un altro programma";
+constexpr Reason kReasons[] = {
+    {EACCES, "permesso negato"},
+    {EPERM, "operazione non permessa"},
+    {EROFS, "disco di sola lettura"},
+    {ENOSPC, "disco pieno"},
+    {EDQUOT, "spazio concesso esaurito"},
+    {EFBIG, "file troppo grande"},
+    {EISDIR, kADirectory},
+    {ENOENT, "non esiste"},
+    {ENOTDIR, "percorso non valido"},
+    {ELOOP, "troppi collegamenti"},
+    {EMLINK, "troppi collegamenti"},
+    {ENAMETOOLONG, "nome troppo lungo"},
+    {EAGAIN, kBusy},
+    {EWOULDBLOCK, kBusy},
+    {EDEADLK, kBusy},
+    {EBUSY, kBusy},
+    {ETXTBSY, kBusy},
+    {ENOLCK, "blocchi esauriti"},
+    {EIO, "errore di lettura o scrittura"},
+    {ENXIO, "dispositivo assente"},
+    {ENODEV, "dispositivo assente"},
+    {ENOMEDIUM, "nessun disco inserito"},
+    {EMEDIUMTYPE, "tipo di disco sconosciuto"},
+    {ESTALE, "file non pi\x97 sul server"},
+    {ETIMEDOUT, "tempo scaduto"},
+    {ENOMEM, "memoria esaurita"},
+    {EMFILE, "troppi file aperti"},
+    {ENFILE, "troppi file aperti"},
+};
+
 }  // namespace
 
+std::string reasonFor(int error) {
+    for (const Reason& reason : kReasons)
+        if (reason.error == error) return std::string(reason.words);
+    return std::strerror(error);
+}
+
 void failOnRankingFile(console::Console& console, int error, std::string_view reason) {
-    const std::string why = reason.empty() ? std::strerror(error) : std::string(reason);
+    const std::string why = reason.empty() ? reasonFor(error) : std::string(reason);
     for (const ErrorMessage& entry : kErrorMessages)
         if (entry.error == error) console.fatalError(entry.message, why);
     console.fatalError(kDeviceError, why);

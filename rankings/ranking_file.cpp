@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
+#include <string>
 
 #include "rankings/file_errors.h"
 #include "rankings/link_safe_path.h"
@@ -17,10 +17,10 @@ namespace {
 
 // Something other than a file where the ranking should be, in a few words.
 std::string_view notAFile(mode_t mode) {
-    if (S_ISDIR(mode)) return "a directory";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a regular file";
+    if (S_ISDIR(mode)) return kADirectory;
+    if (S_ISFIFO(mode)) return kAFifo;
+    if (S_ISSOCK(mode)) return kASocket;
+    return kNotAFile;
 }
 
 // A ranking is kept in a file, or read from and written to a device (the
@@ -74,14 +74,15 @@ void loadRanking(GameState& state, RankingFile& file, console::Console& console)
     // A device takes our writes as they come, so none is written to through
     // a link that someone else may have put there.
     if (S_ISCHR(opened.st_mode) && !place.linksOwnedNearby)
-        failOnRankingFile(console, EACCES, "a device behind another user's link");
+        failOnRankingFile(console, EACCES, kOthersDevice);
     // From here on reads and writes wait for the file as they always did.
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
         failOnRankingFile(console, errno);
-    if (!readable) failOnRankingFile(console, EACCES, std::strerror(firstError));
+    if (!readable) failOnRankingFile(console, EACCES, reasonFor(firstError));
     // A file we may only read is refused at its first save, for the reason
-    // it could not be opened for writing.
+    // it could not be opened for writing: "sola lettura", where that is
+    // what the system's refusal meant.
     file.readOnlyBecause = (flags & O_ACCMODE) == O_RDONLY ? firstError : 0;
 
     // Read under the lock, so that another run's save is never seen half made.
@@ -100,7 +101,9 @@ void loadRanking(GameState& state, RankingFile& file, console::Console& console)
 void saveRanking(GameState& state, RankingFile& file, console::Console& console,
                  const std::function<void()>& tableChanged) try {
     if (file.readOnlyBecause != 0)
-        failOnRankingFile(console, EACCES, std::strerror(file.readOnlyBecause));
+        failOnRankingFile(console, EACCES,
+                          file.readOnlyBecause == EACCES ? std::string(kReadOnly)
+                                                         : reasonFor(file.readOnlyBecause));
     const int fd = file.descriptor.get();
     const TableLock lock(console, fd, F_WRLCK);
     const std::string onDisk = readTable(console, fd);

@@ -296,15 +296,15 @@ TEST(RankingFile, FailuresEndTheProgramWithTheirMessageAndLoseNothing) {
         {"a read-only file loads, and its first save is refused",
          plantedWith(fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read),
          kAccess, [&](const fs::path& d) { EXPECT_EQ(readBytes(d / "SCHIAPPE.YAT"), before); },
-         ": SCHIAPPE.YAT (Permission denied)"},
+         ": SCHIAPPE.YAT (sola lettura)"},
         {"a write-only file cannot be loaded",
          plantedWith(fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write),
          kAccess, [&](const fs::path& d) { EXPECT_EQ(readBytes(d / "SCHIAPPE.YAT"), before); },
-         ": SCHIAPPE.YAT (Permission denied)"},
+         ": SCHIAPPE.YAT (permesso negato)"},
         {"a directory in the file's place",
          [](const fs::path& d) { fs::create_directory(d / "SCHIAPPE.YAT"); }, kAccess,
          [](const fs::path& d) { EXPECT_TRUE(fs::is_directory(d / "SCHIAPPE.YAT")); },
-         ": SCHIAPPE.YAT (a directory)"},
+         ": SCHIAPPE.YAT (\x8A una cartella)"},
         {"a file that cannot be created",
          [](const fs::path& d) {
              fs::permissions(d, fs::perms::owner_all | fs::perms::group_read |
@@ -312,11 +312,11 @@ TEST(RankingFile, FailuresEndTheProgramWithTheirMessageAndLoseNothing) {
                                     fs::perms::others_exec);
          },
          kAccess, [](const fs::path& d) { EXPECT_FALSE(fs::exists(d / "SCHIAPPE.YAT")); },
-         ": SCHIAPPE.YAT (Permission denied)"},
+         ": SCHIAPPE.YAT (permesso negato)"},
         {"a FIFO in the file's place",
          [](const fs::path& d) { ASSERT_EQ(mkfifo((d / "SCHIAPPE.YAT").c_str(), 0666), 0); },
          kAccess, [](const fs::path& d) { EXPECT_TRUE(fs::is_fifo(d / "SCHIAPPE.YAT")); },
-         ": SCHIAPPE.YAT (a FIFO)"},
+         ": SCHIAPPE.YAT (\x8A una FIFO)"},
         {"a socket in the file's place",
          [](const fs::path& d) {
              const int s = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -330,11 +330,11 @@ TEST(RankingFile, FailuresEndTheProgramWithTheirMessageAndLoseNothing) {
              fs::permissions(d / "SCHIAPPE.YAT", fs::perms::all);
          },
          kAccess, [](const fs::path& d) { EXPECT_TRUE(fs::is_socket(d / "SCHIAPPE.YAT")); },
-         ": SCHIAPPE.YAT (a socket)"},
+         ": SCHIAPPE.YAT (\x8A un socket)"},
         {"a full disk",
          [](const fs::path& d) { fs::create_symlink("/dev/full", d / "SCHIAPPE.YAT"); },
          "Disco pieno", [](const fs::path& d) { EXPECT_TRUE(fs::is_symlink(d / "SCHIAPPE.YAT")); },
-         ": SCHIAPPE.YAT (No space left on device)"},
+         ": SCHIAPPE.YAT (disco pieno)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

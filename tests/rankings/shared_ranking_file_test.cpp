@@ -400,7 +400,7 @@ TEST(SharedRankingFile, AReadOnlyFileShowsTheRankingBeforeTheMessageThatNamesThe
     EXPECT_TRUE(run.says(U"Errore di accesso al percorso di ricerca del file"));
     const std::string bytes = run.received();
     const auto message = bytes.find(
-        "Errore di accesso al percorso di ricerca del file: SCHIAPPE.YAT (Permission denied)\r\n");
+        "Errore di accesso al percorso di ricerca del file: SCHIAPPE.YAT (sola lettura)\r\n");
     ASSERT_NE(message, std::string::npos) << bytes.substr(bytes.rfind("Errore"));
     // The table went out, entries and all, before the terminal was handed back.
     for (const char* shown : {"NOME GIOCATORE", "ANNA", "MARIA"}) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "game/colors.h"
 #include "game/end_program.h"
@@ -38,6 +39,8 @@ class FieldEditor {
     // True when the key leaves the field (before the exit check).
     bool handle(const std::string& key) {
         if (key == keys::end) endProgram();
+        if (std::exchange(request_.escapeLeavesUntouched, false) && key == keys::escape)
+            return leave(FieldExit::escape);
         if (key == keys::shiftTab) return leave(FieldExit::shiftTab);
         if (key == keys::enter) return leave(FieldExit::enter);
         if (key == keys::tab) return leave(FieldExit::tab);
@@ -68,6 +71,8 @@ class FieldEditor {
     // A numeric value above the limit keeps the user in the field; an accepted
     // one is written back in its plain form, right-aligned.
     bool passesExitCheck() {
+        // Esc leaves the field as it opened.
+        if (request_.leftWith == FieldExit::escape) return true;
         const std::optional<std::string> text = field_.leftWith(request_.kind, request_.limitText);
         if (!text) {
             console_.beep();

@@ -27,8 +27,9 @@ inline constexpr int kRanks = 10;
 // printable character.
 enum class FieldKind { numeric, text };
 
-// The key that left a field; the numbers are the field's exit codes of old.
-enum class FieldExit { shiftTab = 1, enter = 6, tab = 7 };
+// The key that left a field; the numbers are the field's exit codes of old,
+// and Esc's own code for the one exit that is new.
+enum class FieldExit { shiftTab = 1, enter = 6, tab = 7, escape = 27 };
 
 // One typed answer: where the field is, what it may hold, what came back.
 struct FieldRequest {
@@ -38,6 +39,9 @@ struct FieldRequest {
     FieldKind kind = FieldKind::numeric;
     std::string fieldText;                // in: initial contents; out: final contents
     std::optional<FieldExit> leftWith{};  // out: how the field was left
+    // In: Esc typed first leaves the field as it opened (FieldExit::escape)
+    // instead of being refused. The field's first key clears it.
+    bool escapeLeavesUntouched = false;
 };
 
 struct RankingEntry {
@@ -57,6 +61,7 @@ struct PlayOptions {
     bool computer = false;  // a player named COMPUTER (any case) is played by the program
     bool hints = false;     // a person's dice and category fields open holding the best answer
     bool review = false;    // after the game, how much of each total was luck and how much skill
+    bool undo = false;      // Esc in the next turn's first field takes back a person's scoring
 };
 
 struct GameState {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "console/keys/key_names.h"
+#include "console/keys/keys.h"
 #include "game/tables.h"
 #include "play/advice.h"
 #include "play/score_sheet.h"
@@ -31,25 +32,37 @@ strategy::Dice diceOf(const DiceSet& dice) {
 
 }  // namespace
 
-KeySource typist(console::Console& console, std::vector<std::string> keys, double lookSeconds) {
-    return [&console, keys = std::deque<std::string>(keys.begin(), keys.end()),
-            pause = lookSeconds]() mutable -> std::string {
+KeySource typist(console::Console& console, std::vector<std::string> keys, double lookSeconds,
+                 bool escapePasses) {
+    return [&console, keys = std::deque<std::string>(keys.begin(), keys.end()), pause = lookSeconds,
+            escapePasses]() mutable -> std::string {
         // Its answers are always taken; should one ever not be, the
         // keyboard has the field.
         if (keys.empty()) return console.readKey();
         const double until = console.clockSeconds() + pause;
-        for (double left = pause; left > 0; left = until - console.clockSeconds())
-            if (console.readKeyWithin(left) == keys::end) return keys::end;
+        for (double left = pause; left > 0; left = until - console.clockSeconds()) {
+            std::string typed = console.readKeyWithin(left);
+            if (typed == keys::end) return keys::end;
+            if (escapePasses && typed == keys::escape) return typed;
+        }
         pause = kKeySeconds;
+        escapePasses = false;
         std::string key = std::move(keys.front());
         keys.pop_front();
         return key;
     };
 }
 
-KeySource proposalKeys(const GameState& state, console::Console& console) {
+KeySource proposalKeys(const GameState& state, console::Console& console, bool takeBackOffered) {
     const int proposed = state.currentPlayer;
     if (!state.playedByProgram[proposed] || !hasFreeCategory(state, proposed)) return {};
+    // A person who mistyped a category needs as long to see it as the
+    // program looks at a throw, and a lone Esc comes so much later than it
+    // was typed: the terminal waits that long for the rest of a key.
+    if (takeBackOffered) {
+        constexpr double kLoneEscapeSeconds = keys::KeyDecoder::kEscapeTimeoutMs / 1000.0;
+        return typist(console, {keys::enter}, kLookSeconds + kLoneEscapeSeconds, true);
+    }
     return typist(console, {keys::enter}, kKeySeconds);
 }
 

@@ -24,12 +24,18 @@ struct FieldAnswer {
 
 // Keys typed as a person would: a look at the table first, then one key a
 // quarter of a second after the other. Meanwhile the keyboard is nobody's:
-// End ends the program as in any field, every other key is dropped.
-KeySource typist(console::Console& console, std::vector<std::string> keys, double lookSeconds);
+// End ends the program as in any field, every other key is dropped; but with
+// `escapePasses` an Esc typed before the typist's first key goes to the field.
+KeySource typist(console::Console& console, std::vector<std::string> keys, double lookSeconds,
+                 bool escapePasses = false);
 
 // Whether the program's player accepts itself in the player-number field:
-// it does when proposed with a category still free, by typing Enter.
-KeySource proposalKeys(const GameState& state, console::Console& console);
+// it does when proposed with a category still free, by typing Enter. While
+// Esc may take back the scoring before (`takeBackOffered`), it first looks
+// at the table as long as at a throw, and longer by the time a lone Esc
+// takes to arrive, and a person's Esc reaches the field.
+KeySource proposalKeys(const GameState& state, console::Console& console,
+                       bool takeBackOffered = false);
 
 class Seat {
   public:

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/model/numbers.h"
 #include "game/colors.h"
@@ -29,15 +30,20 @@ constexpr double kDieDelaySeconds = 0.04;
 
 const std::string kKeepDice(kDice, ' ');
 
-void askPlayerNumber(GameState& state, console::Console& console) {
+// False when Esc, offered as the field's first key, takes back the scoring
+// before this turn.
+bool askPlayerNumber(GameState& state, console::Console& console, bool takeBackOffered) {
     const std::string proposal = model::digitsOf(static_cast<float>(state.currentPlayer));
     FieldRequest request{.fieldRow = kPlayerAnswerRow,
                          .fieldColumn = kAnswerColumn,
                          .limitText = model::digitsOf(static_cast<float>(state.playerCount)),
-                         .fieldText = proposal};
+                         .fieldText = proposal,
+                         .escapeLeavesUntouched = takeBackOffered};
+    bool takenBack = false;
     editUntilAccepted(
         console, request,
         [&](FieldRequest& field) {
+            if (field.leftWith == FieldExit::escape) return takenBack = true;
             const float player = model::valueOf(field.fieldText);
             if (player == 0) {
                 field.fieldText = proposal;
@@ -46,19 +52,24 @@ void askPlayerNumber(GameState& state, console::Console& console) {
             state.currentPlayer = model::roundHalfEven(player);
             return true;
         },
-        proposalKeys(state, console));
+        proposalKeys(state, console, takeBackOffered));
+    return !takenBack;
 }
 
 // Nobody may throw who has nothing left to score in; the refused player is
-// proposed again so that the refusal is visible.
-void choosePlayer(GameState& state, console::Console& console) {
+// proposed again so that the refusal is visible. False when the scoring
+// before is taken back instead.
+bool choosePlayer(GameState& state, console::Console& console, bool takeBackOffered) {
     for (;;) {
-        if (state.playerCount > 1) askPlayerNumber(state, console);
-        if (hasFreeCategory(state, state.currentPlayer)) return;
+        if (state.playerCount > 1 && !askPlayerNumber(state, console, takeBackOffered))
+            return false;
+        // Only the field's first opening offers it.
+        takeBackOffered = false;
+        if (hasFreeCategory(state, state.currentPlayer)) return true;
         console.beep();
         // A lone player with a full sheet means the game is over; asking
         // nobody again would only beep for ever.
-        if (state.playerCount == 1) return;
+        if (state.playerCount == 1) return true;
     }
 }
 
@@ -84,15 +95,22 @@ std::uint8_t diceNamed(const std::string& answer) {
 }
 
 // The dice to throw again, as the editor left them (right-aligned digits);
-// five blanks keep the throw.
-std::string askDiceToThrowAgain(console::Console& console, const FieldAnswer& answer) {
+// five blanks keep the throw. None when Esc, offered as the field's first
+// key, takes back the scoring before this turn.
+std::optional<std::string> askDiceToThrowAgain(console::Console& console, const FieldAnswer& answer,
+                                               bool takeBackOffered) {
     FieldRequest request{.fieldRow = kDiceAnswerRow,
                          .fieldColumn = kAnswerColumn,
                          .limitText = "54321",
-                         .fieldText = answer.opening};
+                         .fieldText = answer.opening,
+                         .escapeLeavesUntouched = takeBackOffered};
     editUntilAccepted(
-        console, request, [](const FieldRequest& field) { return namesDice(field.fieldText); },
+        console, request,
+        [](const FieldRequest& field) {
+            return field.leftWith == FieldExit::escape || namesDice(field.fieldText);
+        },
         answer.keys);
+    if (request.leftWith == FieldExit::escape) return std::nullopt;
     return request.fieldText;
 }
 
@@ -119,6 +137,60 @@ std::optional<int> askCategory(const GameState& state, console::Console& console
         },
         answer.keys);
     return chosen;
+}
+
+// One more throw on the table: counted, recorded, shown, told.
+void showThrow(console::Console& console, Turn& turn, const DiceShown& diceShown) {
+    ++turn.throwsMade;
+    std::copy(turn.dice.begin(), turn.dice.end(), turn.record.dice[turn.throwsMade - 1].begin());
+    showDice(console, turn.dice);
+    if (diceShown) diceShown(turn);
+}
+
+// Where the answers of a turn begin.
+enum class FirstField { dice, diceOfferingTakeBack, category };
+
+// The throws again and the category, for the dice on the table; none when
+// the first dice field took back the scoring before.
+std::optional<Turn> answerTurn(GameState& state, console::Console& console, Turn turn,
+                               const DiceShown& diceShown, FirstField first) {
+    // Who answers, and with what: asked once the first throw is on the table,
+    // which never waits for the strategy.
+    const Seat seat(state, console, turn.player);
+    TurnRecord& record = turn.record;
+    bool takeBackOffered = first == FirstField::diceOfferingTakeBack;
+    bool straightToCategory = first == FirstField::category;
+    for (;;) {
+        if (turn.throwsMade < kMaxThrows && !std::exchange(straightToCategory, false)) {
+            const FieldAnswer answer = seat.diceField(turn.dice, turn.throwsMade);
+            if (answer.isHint)
+                record.suggested[turn.throwsMade - 1] =
+                    static_cast<std::int8_t>(diceNamed(answer.opening));
+            const std::optional<std::string> again =
+                askDiceToThrowAgain(console, answer, std::exchange(takeBackOffered, false));
+            if (!again) return std::nullopt;
+            if (*again != kKeepDice) {
+                record.thrownAgain[turn.throwsMade - 1] = diceNamed(*again);
+                // Left to right as typed: "31" throws die 3 before die 1.
+                for (char ch : *again)
+                    if (ch != ' ') turn.dice[ch - '0'] = throwDie(console);
+                showThrow(console, turn, diceShown);
+                continue;
+            }
+        }
+        const FieldAnswer answer = seat.categoryField(turn.dice, turn.throwsMade);
+        if (answer.isHint)
+            record.suggested[kMaxThrows - 1] =
+                static_cast<std::int8_t>(model::roundHalfEven(model::valueOf(answer.opening)));
+        if (const std::optional<int> category = askCategory(state, console, turn, answer)) {
+            turn.category = *category;
+            record.throwsMade = static_cast<std::uint8_t>(turn.throwsMade);
+            record.category = static_cast<std::uint8_t>(turn.category);
+            // The throws ended with all five kept.
+            if (turn.throwsMade < kMaxThrows) record.thrownAgain[turn.throwsMade - 1] = 0;
+            return turn;
+        }
+    }
 }
 
 }  // namespace
@@ -159,54 +231,24 @@ void showOpenCategories(GameState& state, console::Console& console, int player)
     }
 }
 
-Turn playTurn(GameState& state, console::Console& console, const DiceShown& diceShown) {
-    choosePlayer(state, console);
+std::optional<Turn> playTurn(GameState& state, console::Console& console,
+                             const DiceShown& diceShown, bool takeBackOffered) {
+    if (!choosePlayer(state, console, takeBackOffered)) return std::nullopt;
     Turn turn{.player = state.currentPlayer};
     showOpenCategories(state, console, turn.player);
-
-    TurnRecord& record = turn.record;
-    record.player = static_cast<std::uint8_t>(turn.player);
-    const auto thrown = [&] {
-        ++turn.throwsMade;
-        std::copy(turn.dice.begin(), turn.dice.end(), record.dice[turn.throwsMade - 1].begin());
-        showDice(console, turn.dice);
-        if (diceShown) diceShown(turn);
-    };
+    turn.record.player = static_cast<std::uint8_t>(turn.player);
     for (int& die : turn.dice) die = throwDie(console);
-    thrown();
-    // Who answers, and with what: asked once the first throw is on the table,
-    // which never waits for the strategy.
-    const Seat seat(state, console, turn.player);
+    showThrow(console, turn, diceShown);
+    // With one player the dice field is the turn's first.
+    const bool diceFirst = takeBackOffered && state.playerCount == 1;
+    return answerTurn(state, console, turn, diceShown,
+                      diceFirst ? FirstField::diceOfferingTakeBack : FirstField::dice);
+}
 
-    for (;;) {
-        if (turn.throwsMade < kMaxThrows) {
-            const FieldAnswer answer = seat.diceField(turn.dice, turn.throwsMade);
-            if (answer.isHint)
-                record.suggested[turn.throwsMade - 1] =
-                    static_cast<std::int8_t>(diceNamed(answer.opening));
-            const std::string again = askDiceToThrowAgain(console, answer);
-            if (again != kKeepDice) {
-                record.thrownAgain[turn.throwsMade - 1] = diceNamed(again);
-                // Left to right as typed: "31" throws die 3 before die 1.
-                for (char ch : again)
-                    if (ch != ' ') turn.dice[ch - '0'] = throwDie(console);
-                thrown();
-                continue;
-            }
-        }
-        const FieldAnswer answer = seat.categoryField(turn.dice, turn.throwsMade);
-        if (answer.isHint)
-            record.suggested[kMaxThrows - 1] =
-                static_cast<std::int8_t>(model::roundHalfEven(model::valueOf(answer.opening)));
-        if (const std::optional<int> category = askCategory(state, console, turn, answer)) {
-            turn.category = *category;
-            record.throwsMade = static_cast<std::uint8_t>(turn.throwsMade);
-            record.category = static_cast<std::uint8_t>(turn.category);
-            // The throws ended with all five kept.
-            if (turn.throwsMade < kMaxThrows) record.thrownAgain[turn.throwsMade - 1] = 0;
-            return turn;
-        }
-    }
+Turn replayCategory(GameState& state, console::Console& console, Turn turn,
+                    const DiceShown& diceShown) {
+    turn.category = 0;
+    return *answerTurn(state, console, turn, diceShown, FirstField::category);
 }
 
 }  // namespace poker

@@ -2,6 +2,7 @@
 // One turn: who throws, the throws, and the category the throw goes into.
 
 #include <functional>
+#include <optional>
 
 #include "console/console.h"
 #include "game/state.h"
@@ -29,7 +30,16 @@ void beginTurns(GameState& state, console::Console& console);
 
 // From the choice of player to an accepted category. The player chosen stays
 // in state.currentPlayer as the next turn's proposal until endTurn moves it on.
-Turn playTurn(GameState& state, console::Console& console, const DiceShown& diceShown = {});
+// With `takeBackOffered`, Esc typed first in the turn's first field (the
+// player number; with one player, the first dice field) ends the turn at
+// once with nothing decided: none, and its throw, if any, counts for nothing.
+std::optional<Turn> playTurn(GameState& state, console::Console& console,
+                             const DiceShown& diceShown = {}, bool takeBackOffered = false);
+
+// A turn whose scoring was taken back, from its category field again: its
+// dice as they lie and its throws made, the rest of it as ever.
+Turn replayCategory(GameState& state, console::Console& console, Turn turn,
+                    const DiceShown& diceShown = {});
 
 // One die, 1-6, each equally likely: floor(7 r) with the zeros drawn again.
 int throwDie(console::Console& console);

@@ -7,7 +7,7 @@ namespace poker {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Uso: poker [--computer] [--hints] [--review] | --help | --version\n";
+    "Uso: poker [--computer] [--hints] [--review] [--undo] | --help | --version\n";
 
 // The keys, in the game's language, as the README's Keys and both manual
 // pages (docs/man/poker.6.in, docs/man/it/poker.6.in) describe them: a change
@@ -29,6 +29,7 @@ constexpr std::string_view kHelp =
     "                    dadi; End esce\n"
     "  campo dei dadi    i numeri (1-5) dei dadi da rilanciare, o niente per tenerli\n"
     "  fine, classifica  Invio continua\n"
+    "  con --undo        Esc nel primo campo del turno dopo riprende il punteggio\n"
     "  Ctrl+C interrompe subito, Ctrl+Z sospende.\n"
     "\n"
     "Opzioni, anche insieme:\n"
@@ -36,6 +37,9 @@ constexpr std::string_view kHelp =
     "  --hints     i campi dei dadi e della categoria si aprono con la risposta\n"
     "              migliore; Invio la prende\n"
     "  --review    dopo la partita: fortuna, bravura e le scelte costate di più\n"
+    "  --undo      Esc, prima di ogni altro tasto del turno dopo, riprende l'ultimo\n"
+    "              punteggio: di nuovo il campo della categoria, gli stessi dadi;\n"
+    "              una volta per turno; non del COMPUTER, non l'ultimo della partita\n"
     "\n"
     "Le classifiche dei dieci migliori stanno nella cartella da cui si avvia il\n"
     "gioco: SCHIAPPE.YAT per i principianti, CHAMPION.YAT per gli esperti. Non vi\n"
@@ -58,6 +62,7 @@ std::variant<PlayOptions, CommandLineAnswer> readCommandLine(
         if (a == "--computer") return options.computer = true;
         if (a == "--hints") return options.hints = true;
         if (a == "--review") return options.review = true;
+        if (a == "--undo") return options.undo = true;
         return false;
     };
     if (std::all_of(arguments.begin(), arguments.end(), isOption)) return options;
@@ -73,7 +78,7 @@ std::variant<PlayOptions, CommandLineAnswer> readCommandLine(
     std::string refusal = "poker: ";
     const auto known = [](std::string_view a) {
         return a == "--help" || a == "--version" || a == "--computer" || a == "--hints" ||
-               a == "--review";
+               a == "--review" || a == "--undo";
     };
     const auto unknown = std::find_if_not(arguments.begin(), arguments.end(), known);
     if (unknown != arguments.end()) {

@@ -32,9 +32,10 @@ class KeyDecoder {
     // apart (200 ms at the least on Linux, plus the round trip), and tens of
     // milliseconds, right for a local terminal, split an End into Esc and
     // typed text. tmux has long waited 500 ms by default, readline waits 500
-    // and ncurses 1000; we take 500. A lone Esc does nothing in the game, so
-    // the wait costs the player nothing, and a new Esc or any byte that cannot
-    // continue the sequence ends it at once.
+    // and ncurses 1000; we take 500. A lone Esc does nothing in the game but
+    // take back a scoring, when asked to, where half a second later costs the
+    // player nothing; a new Esc or any byte that cannot continue the sequence
+    // ends the wait at once.
     static constexpr std::int64_t kEscapeTimeoutMs = 500;
     // Longer than anything a key sends: the most bytes ever held back.
     static constexpr std::size_t kLongestSequence = 32;

@@ -70,11 +70,13 @@ TEST(CommandLine, HelpAndVersionSayAFewLinesAndEndWellWithOrWithoutATerminal) {
         int maxLines;
     } cases[] = {
         {"--help",
-         {versionLine, "Uso: poker [--computer] [--hints] [--review] | --help | --version\n",
+         {versionLine,
+          "Uso: poker [--computer] [--hints] [--review] [--undo] | --help | --version\n",
           "End esce", "Ctrl+C interrompe", "--computer  chi si chiama COMPUTER",
           "--hints     i campi dei dadi", "--review    dopo la partita",
+          "--undo      Esc, prima di ogni altro tasto",
           "cartella da cui si avvia il\ngioco: SCHIAPPE.YAT per i principianti, CHAMPION.YAT"},
-         30},
+         36},
         {"--version", {versionLine}, 1},
     };
     for (const auto& c : cases) {
@@ -100,7 +102,8 @@ TEST(CommandLine, HelpAndVersionSayAFewLinesAndEndWellWithOrWithoutATerminal) {
 
 TEST(CommandLine, AnyOtherArgumentIsRefusedBeforeTheTerminalIsTouched) {
     if (!pokerBinary()) GTEST_SKIP() << "POKER_BINARY is not set";
-    const std::string usage = "Uso: poker [--computer] [--hints] [--review] | --help | --version\n";
+    const std::string usage =
+        "Uso: poker [--computer] [--hints] [--review] [--undo] | --help | --version\n";
     const struct {
         std::vector<std::string> arguments;
         std::string complaint;
@@ -116,6 +119,7 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedBeforeTheTerminalIsTouched) {
         {{"--hints", "--help"}, "un argomento alla volta"},
         {{"--review", "--reviews"}, "argomento sconosciuto: --reviews"},
         {{"--version", "--computer"}, "un argomento alla volta"},
+        {{"--undo", "--Undo"}, "argomento sconosciuto: --Undo"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.complaint);

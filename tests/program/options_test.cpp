@@ -1,9 +1,10 @@
 // The options of play on the real program, on a pseudo-terminal: a person
-// against the program's own player, and a person with hints; what each
-// leaves in the ranking file.
+// against the program's own player, a person with hints, a review, a scoring
+// taken back; what each leaves in the ranking file.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -58,6 +59,25 @@ bool diceShown(const Emulator& e) {
 
 bool proposes(const Emulator& e, char player) {
     return asciiText(e, 25, 20, 1) == std::string(1, player);
+}
+
+// The five dice and their pictures: each face shows as many pips as it is worth.
+std::string diceRows(const Emulator& e) {
+    return asciiText(e, 23, 32, 45) + asciiText(e, 24, 32, 45) + asciiText(e, 25, 32, 45);
+}
+int diceSum(const Emulator& e) {
+    const std::string rows = diceRows(e);
+    return static_cast<int>(std::count(rows.begin(), rows.end(), 'A'));
+}
+
+// Player 1's cell of a category, as the sheet shows it.
+std::string cellOf(const Emulator& e, int category) {
+    return asciiText(e, category <= 6 ? category + 5 : category + 6, 16, 3);
+}
+
+// A field waits for the player, the cursor shown on its row.
+bool waitsIn(const Emulator& e, int row) {
+    return e.cursorVisible() && e.cursorRow() == row;
 }
 
 }  // namespace
@@ -201,4 +221,76 @@ TEST(ReviewOption, AfterTheGameTheReviewThenEnterOnToTheRankingWithThePersonsTot
     std::string annaRecord = "ANNA      " + std::to_string(anna);
     annaRecord.insert(10, std::string(13 - annaRecord.size(), ' '));
     EXPECT_NE(bytes.find(annaRecord), std::string::npos) << annaRecord;
+}
+
+TEST(UndoOption, AScoringTakenBackLeavesTheSheetAndTheRankingAsIfOnlyTheSecondWasTyped) {
+    const char* binary = pokerBinary();
+    if (!binary) GTEST_SKIP() << "POKER_BINARY is not set";
+    TemporaryDirectory directory;
+    const fs::path file = directory / "SCHIAPPE.YAT";
+    writeBytes(file, earlierTable());
+    PtyRun run(binary, directory.path(), {}, {"--undo"});
+    ASSERT_TRUE(startGame(run, {"ANNA"}));
+
+    // The first throw kept and scored in 1; the next turn's throw comes.
+    ASSERT_TRUE(run.waitUntil([](const Emulator& e) { return waitsIn(e, 23) && diceShown(e); }));
+    const std::string firstThrow = diceRows(run.screen());
+    const int sum = diceSum(run.screen());
+    run.type("\r1\r");
+    ASSERT_TRUE(run.waitUntil(
+        [](const Emulator& e) { return cellOf(e, 1) != "   " && waitsIn(e, 23) && diceShown(e); }));
+
+    // Esc: the category field of the first turn again, its throw on the table.
+    run.type("\x1b");
+    ASSERT_TRUE(run.waitUntil([](const Emulator& e) { return waitsIn(e, 24); }));
+    EXPECT_EQ(cellOf(run.screen(), 1), "   ");
+    EXPECT_EQ(asciiText(run.screen(), 5, 16, 3), "   ");
+    EXPECT_EQ(asciiText(run.screen(), 12, 16, 3), "   ");
+    EXPECT_EQ(asciiText(run.screen(), 6, 1, 11), " 1         ");
+    EXPECT_EQ(diceRows(run.screen()), firstThrow);
+
+    // D.COPPIA instead: the sum of the dice as they lay.
+    run.type("12\r");
+    const auto expected = [](int points) {
+        const std::string text = "  " + std::to_string(points);
+        return text.substr(text.size() - 3);
+    };
+    ASSERT_TRUE(run.waitUntil([](const Emulator& e) { return cellOf(e, 12) != "   "; }));
+    EXPECT_EQ(cellOf(run.screen(), 12), expected(sum));
+    EXPECT_EQ(cellOf(run.screen(), 1), "   ");
+    EXPECT_EQ(asciiText(run.screen(), 5, 16, 3), expected(sum));
+
+    // Every other category once, each throw kept.
+    for (int category : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13}) {
+        SCOPED_TRACE(category);
+        ASSERT_TRUE(
+            run.waitUntil([](const Emulator& e) { return waitsIn(e, 23) && diceShown(e); }));
+        std::string keys = "\r";  // the throw kept
+        keys += std::to_string(category);
+        keys += '\r';
+        run.type(keys);
+        ASSERT_TRUE(
+            run.waitUntil([category](const Emulator& e) { return cellOf(e, category) != "   "; }));
+    }
+    ASSERT_TRUE(run.waitUntil(showsEndOfGame));
+    const Emulator& end = run.screen();
+    int total = asciiText(end, 12, 16, 3) == "+35" ? 35 : 0;
+    for (int c = 1; c <= 13; ++c) total += std::stoi(cellOf(end, c));
+    EXPECT_EQ(finalTotal(end), total);
+    EXPECT_EQ(cellOf(end, 12), expected(sum));
+    EXPECT_EQ(end.bells(), 0);
+    run.type("\r");
+    ASSERT_TRUE(run.waitUntil(showsRanking));
+    run.type("\r");
+    ASSERT_TRUE(run.waitUntil(showsStartScreen));
+    run.type(kEndKey);
+    EXPECT_TRUE(run.exitsWith(0));
+
+    // The game entered the ranking once, with the total of the sheet.
+    const std::string bytes = readBytes(file);
+    std::string annaRecord = "ANNA      " + std::to_string(total);
+    annaRecord.insert(10, std::string(13 - annaRecord.size(), ' '));
+    EXPECT_NE(bytes.find(annaRecord), std::string::npos) << annaRecord;
+    EXPECT_EQ(bytes.find("ANNA"), bytes.rfind("ANNA"));
+    EXPECT_NE(bytes.find("ZORRO     400BEPPE     350"), std::string::npos);
 }

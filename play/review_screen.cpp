@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/colors.h"
 #include "game/glyphs.h"
 #include "game/tables.h"
 #include "play/score_sheet.h"
@@ -46,16 +47,21 @@ constexpr int turnColumn(int turn) {
 constexpr int kPromptRow = 25;
 constexpr int kPromptColumn = 33;
 
-// Each player's own colour: the name, the number, the line of the chart.
-constexpr Color kPlayerColors[kMaxPlayers] = {Color::lightCyan,    Color::yellow,
-                                              Color::lightMagenta, Color::lightRed,
-                                              Color::lightBlue,    Color::lightGreen};
-Color playerColor(int player) {
-    return kPlayerColors[player - 1];
+// Each player's own pen: the number, the name, the line of the chart.
+constexpr Pen kPlayerPens[kMaxPlayers] = {
+    {Color::lightCyan, Color::black},    {Color::yellow, Color::black},
+    {Color::lightMagenta, Color::black}, {Color::lightRed, Color::black},
+    {Color::lightBlue, Color::black},    {Color::lightGreen, Color::black}};
+const Pen& playerPen(int player) {
+    return kPlayerPens[player - 1];
 }
-constexpr Color kLabelColor = Color::white;
-constexpr Color kFigureColor = Color::brightWhite;
-constexpr Color kAxisColor = Color::gray;
+constexpr Pen kPaperPen{Color::white, Color::black};
+constexpr Pen kTitlePen{Color::yellow, Color::black};
+// The rows' labels, the scale's numbers and the turns under the chart.
+constexpr Pen kLabelPen{Color::white, Color::black};
+constexpr Pen kFigurePen{Color::brightWhite, Color::black};
+constexpr Pen kAxisPen{Color::gray, Color::black};
+constexpr Pen kEnterPromptPen{Color::green, Color::black};
 
 constexpr char kPoint = '\xFE';  // ■, where a turn ends
 constexpr char kTrace = '\xFA';  // ·, between two turns
@@ -107,17 +113,17 @@ void printAt(console::Console& console, int row, int column, const std::string& 
 // The title, the prompt and a blank black screen between them.
 void beginPage(console::Console& console) {
     console.setCursorVisible(false);
-    console.setColor(kLabelColor, Color::black);
+    setPen(console, kPaperPen);
     console.clearScreen();
-    console.setColor(Color::yellow);
+    setPen(console, kTitlePen);
     printAt(console, kTitleRow, (model::kColumns - static_cast<int>(sizeof kTitle - 1)) / 2 + 1,
             kTitle);
 }
 
 void endPage(console::Console& console) {
-    console.setColor(Color::green);
+    setPen(console, kEnterPromptPen);
     printAt(console, kPromptRow, kPromptColumn, kEnterPrompt);
-    console.setColor(Color::white);
+    setPen(console, kPaperPen);
     console.waitForEnter();
 }
 
@@ -128,7 +134,7 @@ void drawTable(const GameState& state, console::Console& console,
     };
     for (int p = 1; p <= state.playerCount; ++p) {
         const std::string& name = state.playerNames[p];
-        console.setColor(playerColor(p));
+        setPen(console, playerPen(p));
         printAt(console, kNumberRow, playerColumn(p) + 4, std::to_string(p));
         // Where the score sheet puts the name in the player's ten columns.
         const int offset = nameColumn(p, static_cast<int>(name.size())) - (ruleColumn(p) + 1);
@@ -150,17 +156,17 @@ void drawTable(const GameState& state, console::Console& console,
     };
     int row = kFirstFigureRow;
     for (const Row& line : rows) {
-        console.setColor(kLabelColor);
+        setPen(console, kLabelPen);
         printAt(console, row, 1, line.label);
-        console.setColor(kFigureColor);
+        setPen(console, kFigurePen);
         for (int p = 1; p <= state.playerCount; ++p)
             rightAligned(row, p, line.figure(reviews[p - 1]), line.end);
         ++row;
     }
     if (!state.options.hints) return;
-    console.setColor(kLabelColor);
+    setPen(console, kLabelPen);
     printAt(console, row, 1, "Suggerimenti seguiti");
-    console.setColor(kFigureColor);
+    setPen(console, kFigurePen);
     // Hints are for people; the program's players get none.
     for (int p = 1; p <= state.playerCount; ++p)
         if (!state.playedByProgram[p])
@@ -200,7 +206,7 @@ Scale scaleFor(const std::vector<PlayerReview>& reviews) {
 void drawChart(const GameState& state, console::Console& console,
                const std::vector<PlayerReview>& reviews) {
     const Scale scale = scaleFor(reviews);
-    console.setColor(kLabelColor);
+    setPen(console, kLabelPen);
     printAt(console, kCaptionRow, 1, "punti");
     printAt(console, kCaptionRow, kChartLeft,
             "Atteso dopo ogni turno, nel colore di ciascun giocatore");
@@ -209,21 +215,21 @@ void drawChart(const GameState& state, console::Console& console,
         if (labelled) {
             const std::string value =
                 std::to_string(scale.bottom + (kChartBottom - row) * scale.step);
-            console.setColor(kLabelColor);
+            setPen(console, kLabelPen);
             printAt(console, row, kAxisColumn - 1 - static_cast<int>(value.size()), value);
         }
-        console.setColor(kAxisColor);
+        setPen(console, kAxisPen);
         printAt(console, row, kAxisColumn,
                 std::string(1, labelled ? glyph::teeLeft : glyph::vertical));
     }
-    console.setColor(kAxisColor);
+    setPen(console, kAxisPen);
     std::string axis(1, glyph::bottomLeft);
     for (int column = kAxisColumn + 1; column <= turnColumn(kSheetCategories) + 2; ++column)
         axis += (column - kChartLeft) % kTurnColumns == 0 && column >= kChartLeft
                     ? glyph::teeUp
                     : glyph::horizontal;
     printAt(console, kChartBottom + 1, kAxisColumn, axis);
-    console.setColor(kLabelColor);
+    setPen(console, kLabelPen);
     for (int turn = 0; turn <= kSheetCategories; ++turn) {
         const std::string number = std::to_string(turn);
         printAt(console, kChartBottom + 2, turnColumn(turn) - static_cast<int>(number.size()) + 1,
@@ -235,7 +241,7 @@ void drawChart(const GameState& state, console::Console& console,
     // meet, the later one shows.
     for (int p = 1; p <= state.playerCount; ++p) {
         const auto& values = reviews[p - 1].expectation;
-        console.setColor(playerColor(p));
+        setPen(console, playerPen(p));
         for (int turn = 0; turn < kSheetCategories; ++turn)
             for (int step = 1; step < kTurnColumns; ++step) {
                 const double value =
@@ -246,7 +252,7 @@ void drawChart(const GameState& state, console::Console& console,
     }
     for (int p = 1; p <= state.playerCount; ++p) {
         const auto& values = reviews[p - 1].expectation;
-        console.setColor(playerColor(p));
+        setPen(console, playerPen(p));
         for (int turn = 0; turn <= kSheetCategories; ++turn)
             printAt(console, scale.rowOf(values[turn]), turnColumn(turn), std::string(1, kPoint));
     }
@@ -254,16 +260,16 @@ void drawChart(const GameState& state, console::Console& console,
 
 void drawCostliest(const GameState& state, console::Console& console,
                    const std::vector<PlayerReview>& reviews) {
-    console.setColor(Color::yellow);
+    setPen(console, kTitlePen);
     printAt(console, 3, 1, "Le scelte che sono costate di pi\x97");
     // Three for a game of one or two, else each player's costliest.
     const std::size_t shown = state.playerCount <= 2 ? kCostliest : 1;
     int row = 5;
     for (int p = 1; p <= state.playerCount; ++p) {
         const PlayerReview& review = reviews[p - 1];
-        console.setColor(playerColor(p));
+        setPen(console, playerPen(p));
         printAt(console, row++, 1, state.playerNames[p]);
-        console.setColor(kFigureColor);
+        setPen(console, kFigurePen);
         if (review.costliest.empty()) printAt(console, row++, 3, "Tutte le scelte migliori");
         for (std::size_t k = 0; k < review.costliest.size() && k < shown; ++k)
             printAt(console, row++, 3, decisionText(review.costliest[k]));

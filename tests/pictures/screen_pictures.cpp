@@ -102,6 +102,8 @@ void expect(bool holds, const char* what, const Screen& screen) {
 std::vector<Picture> playAndPicture() {
     ProgramDriver driver;
     std::ofstream(driver.rankingPath("CHAMPION.YAT"), std::ios::binary) << olderTable();
+    // The review after the game; nothing before it is drawn otherwise.
+    driver.state().options.review = true;
 
     // A terminal of exactly the game's size, handed each frame as the real
     // terminal is: everything at first, then only what changed.
@@ -146,6 +148,13 @@ std::vector<Picture> playAndPicture() {
     }
     expect(emulator.rowContains(20, U"336"), "no final totals", driver.screen());
     picture("end.svg", "Gioco del Poker: the end of a game, the winner's total blinking");
+
+    driver.type("\r");
+    expect(emulator.rowContains(1, U"A N A L I S I"), "no review", driver.screen());
+    picture("review.svg", "Gioco del Poker: the review of the game, luck and skill");
+    driver.type("\r");
+    expect(emulator.rowContains(3, U"Le scelte"), "no costliest decisions", driver.screen());
+    picture("review-decisions.svg", "Gioco del Poker: the review's costliest decisions");
 
     driver.type("\r");
     expect(emulator.rowContains(5, U"OSCAR") && emulator.rowContains(9, U"NINA"),

@@ -350,6 +350,7 @@
       const options = [];
       if (element('computer').checked) options.push('--computer');
       if (element('suggerimenti').checked) options.push('--hints');
+      if (element('annulla').checked) options.push('--undo');
       return [RANKING_DIRECTORY, ...options];
     },
 

@@ -857,3 +857,50 @@ test('the boxes beside Gioca: the opening keeps its time, the COMPUTER plays, a 
   assert.deepEqual(page.errors, []);
   await context.close();
 });
+
+test('the box annulla: the row of keys\' Esc takes back the last scoring', async () => {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 3,
+  });
+  const page = await openPage(context);
+  await settled(page);
+  await page.tap('#annulla');
+  assert.ok(await page.isChecked('#annulla'));
+  const key = (label) => page.tap(`#tasti button:text-is("${label}")`);
+  await page.tap('#gioca');
+  await leaveOpeningWith(page, () => key('←'));
+  await waitForScreen(page, 'the credits', (s) => s.text(13, 20, 29) === 'SCHIAPPE (1) o CAMPIONI (2) ?');
+  await page.tap('#terminale');
+  await page.keyboard.type('1');
+  await key('Invio');
+  await waitForScreen(page, 'the start screen', (s) => s.text(12, 12, 4) === 'Vuoi');
+  await page.keyboard.type('2');
+  await waitForScreen(page, 'the question of the players', (s) => s.text(4, 3, 17) === 'Quanti giocatori?');
+  await page.keyboard.type('1');
+  await key('Invio');
+  await page.keyboard.type('ANNA');
+  await key('Invio');
+  const dice = (s) => [23, 24, 25].map((row) => s.text(row, 32, 45)).join('\n');
+  let s = await waitForScreen(page, 'the first throw', (screen) => screen.cursor?.row === 23);
+  const firstThrow = dice(s);
+  await key('Invio');
+  await waitForScreen(page, 'the category', (screen) => screen.cursor?.row === 24);
+  await page.keyboard.type('1');
+  await key('Invio');
+  await waitForScreen(page, 'the next throw after the first scoring',
+    (screen) => /^ *\d+$/.test(screen.text(6, 16, 3)) && screen.cursor?.row === 23);
+  await key('Esc');
+  s = await waitForScreen(page, 'the category field again', (screen) => screen.cursor?.row === 24);
+  assert.equal(s.text(6, 16, 3), '   ', 'the score taken back');
+  assert.equal(s.text(5, 16, 3), '   ', 'PARZIALE as it was');
+  assert.equal(s.text(6, 1, 11), ' 1         ', 'the label back in its column');
+  assert.equal(dice(s), firstThrow, 'the dice as they lay');
+  await page.keyboard.type('12');
+  await key('Invio');
+  s = await waitForScreen(page, 'the scoring made again', (screen) => /^ *\d+$/.test(screen.text(18, 16, 3)));
+  assert.equal(s.text(6, 16, 3), '   ');
+  await key('Fine');
+  assert.deepEqual(await ended(page), { status: '0', message: '' });
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});

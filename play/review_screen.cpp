@@ -19,15 +19,17 @@ constexpr char kTitle[] = "A N A L I S I   D E L L A   P A R T I T A";
 constexpr int kTitleRow = 1;
 // Row 2 stays blank on both pages: the row a window of 24 rows leaves out.
 
-// The table: the labels in the first 20 columns, then ten columns a player,
-// the names centred in them as on the score sheet.
+// The table: the labels in the first 20 columns, then a column a player, the
+// name centred in its first ten as on the score sheet; up to five players
+// have a blank column between them, six fill the row.
 constexpr int kLabelColumns = 20;
-constexpr int kColumnsPerPlayer = 10;
-constexpr int kNumberRow = 3;
 constexpr int kNameRow = 4;
+// Where a name goes that would touch the one before it.
+constexpr int kRaisedNameRow = 3;
 constexpr int kFirstFigureRow = 5;
-constexpr int playerColumn(int player) {
-    return kLabelColumns + 1 + kColumnsPerPlayer * (player - 1);
+constexpr int playerColumn(int player, int players) {
+    const int width = players < kMaxPlayers ? 11 : 10;
+    return kLabelColumns + 1 + width * (player - 1);
 }
 // Figures end here in the player's ten columns, under the middle of the name.
 constexpr int kFigureEnd = 7;
@@ -129,16 +131,22 @@ void endPage(console::Console& console) {
 
 void drawTable(const GameState& state, console::Console& console,
                const std::vector<PlayerReview>& reviews) {
+    const int players = state.playerCount;
     const auto rightAligned = [&](int row, int player, const std::string& text, int end) {
-        printAt(console, row, playerColumn(player) + end - static_cast<int>(text.size()) + 1, text);
+        printAt(console, row,
+                playerColumn(player, players) + end - static_cast<int>(text.size()) + 1, text);
     };
-    for (int p = 1; p <= state.playerCount; ++p) {
+    int endOfLastName = 0;  // on the names' row
+    for (int p = 1; p <= players; ++p) {
         const std::string& name = state.playerNames[p];
-        setPen(console, playerPen(p));
-        printAt(console, kNumberRow, playerColumn(p) + 4, std::to_string(p));
+        const int length = static_cast<int>(name.size());
         // Where the score sheet puts the name in the player's ten columns.
-        const int offset = nameColumn(p, static_cast<int>(name.size())) - (ruleColumn(p) + 1);
-        printAt(console, kNameRow, playerColumn(p) + offset, name);
+        const int column = playerColumn(p, players) + nameColumn(p, length) - (ruleColumn(p) + 1);
+        // Two long names side by side would read as one.
+        const bool raised = column <= endOfLastName + 1;
+        if (!raised) endOfLastName = column + length - 1;
+        setPen(console, playerPen(p));
+        printAt(console, raised ? kRaisedNameRow : kNameRow, column, name);
     }
     struct Row {
         const char* label;
@@ -159,7 +167,7 @@ void drawTable(const GameState& state, console::Console& console,
         setPen(console, kLabelPen);
         printAt(console, row, 1, line.label);
         setPen(console, kFigurePen);
-        for (int p = 1; p <= state.playerCount; ++p)
+        for (int p = 1; p <= players; ++p)
             rightAligned(row, p, line.figure(reviews[p - 1]), line.end);
         ++row;
     }
@@ -168,7 +176,7 @@ void drawTable(const GameState& state, console::Console& console,
     printAt(console, row, 1, "Suggerimenti seguiti");
     setPen(console, kFigurePen);
     // Hints are for people; the program's players get none.
-    for (int p = 1; p <= state.playerCount; ++p)
+    for (int p = 1; p <= players; ++p)
         if (!state.playedByProgram[p])
             rightAligned(row, p,
                          countOf(reviews[p - 1].suggestionsFollowed, reviews[p - 1].decisions),
@@ -176,7 +184,7 @@ void drawTable(const GameState& state, console::Console& console,
 }
 
 // The points a row of the chart stands for, and the value of its bottom row:
-// round numbers, the labelled rows every other one, and room for every value.
+// round numbers, and room for every value in as few points a row as can be.
 struct Scale {
     int step = 1;
     int bottom = 0;
@@ -197,7 +205,7 @@ Scale scaleFor(const std::vector<PlayerReview>& reviews) {
     Scale scale;
     for (int step : {1, 2, 5, 10, 20, 25, 50}) {
         scale.step = step;
-        scale.bottom = static_cast<int>(std::floor(low / (2 * step))) * 2 * step;
+        scale.bottom = static_cast<int>(std::floor(low / step)) * step;
         if (scale.bottom + kRows * step >= high) break;
     }
     return scale;
@@ -211,10 +219,11 @@ void drawChart(const GameState& state, console::Console& console,
     printAt(console, kCaptionRow, kChartLeft,
             "Atteso dopo ogni turno, nel colore di ciascun giocatore");
     for (int row = kChartTop; row <= kChartBottom; ++row) {
-        const bool labelled = (kChartBottom - row) % 2 == 0;
+        // Every other row is labelled, the one of the rounder number.
+        const int points = scale.bottom + (kChartBottom - row) * scale.step;
+        const bool labelled = points % (2 * scale.step) == 0;
         if (labelled) {
-            const std::string value =
-                std::to_string(scale.bottom + (kChartBottom - row) * scale.step);
+            const std::string value = std::to_string(points);
             setPen(console, kLabelPen);
             printAt(console, row, kAxisColumn - 1 - static_cast<int>(value.size()), value);
         }

@@ -197,7 +197,7 @@ TEST(ReviewOption, AfterTheGameTheReviewThenEnterOnToTheRankingWithThePersonsTot
     ASSERT_TRUE(run.says(U"A N A L I S I   D E L L A   P A R T I T A"));
     const Emulator& e = run.screen();
     EXPECT_EQ(e.text(4, 24, 4), U"ANNA");
-    EXPECT_EQ(e.text(4, 32, 8), U"COMPUTER");
+    EXPECT_EQ(e.text(4, 33, 8), U"COMPUTER");
     const char32_t* labels[] = {U"Totale", U"Atteso", U"Fortuna", U"Punti persi",
                                 U"Scelte migliori"};
     for (int k = 0; k < 5; ++k) EXPECT_EQ(e.text(5 + k, 1, 20).find(labels[k]), 0u);
@@ -205,7 +205,7 @@ TEST(ReviewOption, AfterTheGameTheReviewThenEnterOnToTheRankingWithThePersonsTot
     total.insert(0, 3 - total.size(), ' ');
     EXPECT_EQ(asciiText(e, 5, 21, 10), "   " + total + "    ");
     EXPECT_EQ(asciiText(e, 6, 21, 10), "   258.6  ");
-    EXPECT_EQ(asciiText(e, 8, 31, 10), "     0.0  ") << "the COMPUTER gives nothing up";
+    EXPECT_EQ(asciiText(e, 8, 32, 10), "     0.0  ") << "the COMPUTER gives nothing up";
     run.type("\r");
     ASSERT_TRUE(run.says(U"Le scelte che sono costate di più"));
     run.type("\r");

@@ -25,9 +25,9 @@ bool onReview(const Screen& screen) {
     return screen.row(1).find(kTitle) != std::string::npos;
 }
 
-// A player's figure in the table: the ten columns from column 10p + 11.
+// A player's figure in a game of two: the ten columns from column 11p + 10.
 std::string figure(const ProgramDriver& d, int row, int player) {
-    std::string text = d.text(row, 10 * player + 11, 10);
+    std::string text = d.text(row, 11 * player + 10, 10);
     text.erase(0, text.find_first_not_of(' '));
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
@@ -88,9 +88,8 @@ TEST(ReviewScreen, TwoPagesAfterTheGameThenTheRankingFileAsWithoutTheOption) {
     const std::string withReview =
         playKeepingEveryThrow(d, {.computer = true, .review = true}, [&] {
             ASSERT_TRUE(onReview(d.screen()));
-            EXPECT_EQ(d.text(3, 25, 1), "1");
             EXPECT_EQ(d.text(4, 24, 4), "ANNA");  // centred as on the score sheet
-            EXPECT_EQ(d.text(4, 32, 8), "COMPUTER");
+            EXPECT_EQ(d.text(4, 33, 8), "COMPUTER");
             const char* labels[] = {"Totale", "Atteso", "Fortuna", "Punti persi",
                                     "Scelte migliori"};
             for (int k = 0; k < 5; ++k) EXPECT_EQ(d.text(5 + k, 1, 20).rfind(labels[k], 0), 0u);
@@ -122,9 +121,19 @@ TEST(ReviewScreen, TwoPagesAfterTheGameThenTheRankingFileAsWithoutTheOption) {
                 if (d.text(row, 8, 1) == "\xFE") startRow = row;
             ASSERT_NE(startRow, 0);
             EXPECT_EQ(d.cell(startRow, 8).attribute.foreground(), 14) << "COMPUTER in yellow";
-            EXPECT_TRUE(std::regex_match(d.text(startRow % 2 == 0 ? startRow : startRow - 1, 1, 5),
-                                         std::regex("[ \\d]{3} \xB4")))
-                << "the scale's numbers every other row";
+            // The scale: a number every other row, evenly apart, round.
+            std::vector<int> scale;
+            for (int row = 12; row <= 22; ++row) {
+                const std::string label = d.text(row, 1, 5);
+                if (std::regex_match(label, std::regex("[ \\d]{3} \xB4")))
+                    scale.push_back(std::atoi(label.c_str()));
+                else
+                    EXPECT_EQ(label, "    \xB3");
+            }
+            ASSERT_GE(scale.size(), 5u);
+            for (std::size_t k = 1; k < scale.size(); ++k)
+                EXPECT_EQ(scale[k - 1] - scale[k], scale[0] - scale[1]);
+            EXPECT_EQ(scale.back() % (scale[0] - scale[1]), 0);
 
             d.type("\r");
             ASSERT_TRUE(onReview(d.screen()));
@@ -159,4 +168,25 @@ TEST(ReviewScreen, WithHintsCountsTheHintsAPersonFollowed) {
     EXPECT_EQ(followed.substr(0, followed.find('/')), followed.substr(followed.find('/') + 1));
     EXPECT_EQ(figure(d, 8, 1), "0.0");
     EXPECT_EQ(figure(d, 10, 2), "");
+}
+
+// Six players fill the row: a name that would touch the one before it stands
+// a row higher, and each player gets one costliest decision.
+TEST(ReviewScreen, SixPlayersLongNamesStandApartAndOneDecisionEach) {
+    ProgramDriver d;
+    d.state().options.review = true;
+    d.start();
+    d.type("1\rx6\rALESSANDRA\rMASSIMILIA\rB\rCOSTANTINO\rDO\rFRANCESCAA\r");
+    for (int turn = 0; turn < 78; ++turn) d.type("\r\r" + std::to_string(turn / 6 + 1) + "\r");
+    d.type("\r");
+    ASSERT_TRUE(onReview(d.screen()));
+    EXPECT_EQ(d.row(4).substr(20), "ALESSANDRA               B    COSTANTINO    DO    FRANCESCAA");
+    EXPECT_EQ(d.row(3).substr(20, 20), "          MASSIMILIA");
+    EXPECT_EQ(d.text(5, 71, 10), "    35    ") << "the sixth column ends at the edge";
+    d.type("\r");
+    for (int p = 0; p < 6; ++p) {
+        EXPECT_EQ(d.text(5 + 3 * p, 1, 1), std::string(1, "AMBCDF"[p]));
+        EXPECT_EQ(d.text(6 + 3 * p, 1, 8), "  Turno ");
+        EXPECT_EQ(d.row(7 + 3 * p), std::string(kColumns, ' '));
+    }
 }

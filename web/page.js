@@ -351,6 +351,7 @@
       if (element('computer').checked) options.push('--computer');
       if (element('suggerimenti').checked) options.push('--hints');
       if (element('annulla').checked) options.push('--undo');
+      if (element('analisi').checked) options.push('--review');
       return [RANKING_DIRECTORY, ...options];
     },
 

@@ -858,6 +858,38 @@ test('the boxes beside Gioca: the opening keeps its time, the COMPUTER plays, a 
   await context.close();
 });
 
+test('the box analisi: after the game its review, two pages, then the ranking', async () => {
+  const context = await browser.newContext();
+  const page = await openPage(context);
+  await page.check('#analisi');
+  await play(page);
+  await leaveOpening(page);
+  await page.keyboard.type('1');
+  await page.keyboard.press('Enter');
+  await waitForScreen(page, 'the start screen', (s) => s.text(12, 12, 4) === 'Vuoi');
+  await page.keyboard.type('x1\rBICE\r');
+  for (let category = 1; category <= 13; category++) await page.keyboard.type(`\r${category}\r`);
+  const end = await waitForScreen(page, 'the end of the game',
+    (screen) => screen.text(24, 33, 13) === ' PREMERE ◄─┘ ');
+  const total = end.text(20, 16, 3);
+  await page.keyboard.press('Enter');
+  const s = await waitForScreen(page, 'the review', (screen) => screen.text(1, 20, 13) === 'A N A L I S I');
+  assert.equal(s.text(4, 24, 4), 'BICE');
+  assert.equal(s.text(5, 1, 6), 'Totale');
+  assert.equal(s.text(5, 22, 5), `  ${total}`);
+  assert.equal(s.text(6, 22, 7), '  258.6');
+  await page.keyboard.press('Enter');
+  await waitForScreen(page, 'the costliest decisions', (screen) => screen.text(3, 1, 10) === 'Le scelte ');
+  await page.keyboard.press('Enter');
+  await waitForScreen(page, 'the ranking', (screen) => screen.text(5, 29, 4) === 'BICE' && showsSavedRanking(screen));
+  await page.keyboard.press('Enter');
+  await waitForScreen(page, 'the start screen', (screen) => screen.text(12, 12, 4) === 'Vuoi');
+  await page.keyboard.press('End');
+  await ended(page);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 test('the box annulla: the row of keys\' Esc takes back the last scoring', async () => {
   const context = await browser.newContext({
     viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 3,

@@ -3,9 +3,10 @@
 # sends against ncurses drawing the same screens, the start-up against a
 # minimal C program, the memory against the ncurses replay, the echo of a key
 # in a field against a raw C echo, SIGTERM under a flood of keys, the optimal
-# strategy's solve and games, the review after a game, and the time from the
-# last name to the first throw with and without the options that need the
-# strategy. Run by hand; the figures are never part of pass or fail.
+# strategy's solve and games, the games of the computer's levels, the review
+# after a game, and the time from the last name to the first throw with and
+# without the options that need the strategy. Run by hand; the figures are
+# never part of pass or fail.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/setup.sh" test
@@ -22,5 +23,7 @@ echo
 "$here/build/strategy_bench"
 echo
 "$here/build/review_bench"
+echo
+"$here/build/levels_bench"
 echo
 "$here/build/first_throw"

@@ -58,10 +58,12 @@ using DiceSet = OneBased<int, kDice>;
 
 // What the command line asks of the games; without it they are the game as ever.
 struct PlayOptions {
-    bool computer = false;  // a player named COMPUTER (any case) is played by the program
-    bool hints = false;     // a person's dice and category fields open holding the best answer
-    bool review = false;    // after the game, how much of each total was luck and how much skill
-    bool undo = false;      // Esc in the next turn's first field takes back a person's scoring
+    // A player named COMPUTER, or COMPUTER1 to COMPUTER3 (any case), is played
+    // by the program.
+    bool computer = false;
+    bool hints = false;   // a person's dice and category fields open holding the best answer
+    bool review = false;  // after the game, how much of each total was luck and how much skill
+    bool undo = false;    // Esc in the next turn's first field takes back a person's scoring
 };
 
 struct GameState {
@@ -81,6 +83,9 @@ struct GameState {
     OneBased<std::string, kMaxPlayers> playerNames;
     // Played by the program: its answers are the strategy's, typed for all to see.
     OneBased<bool, kMaxPlayers> playedByProgram;
+    // How well the program's player plays: 0 the best game (COMPUTER), 1 to
+    // 3 less well (COMPUTER1 to COMPUTER3, 1 the weakest).
+    OneBased<int, kMaxPlayers> weakerLevel;
     // The player the next turn proposes; during a turn, the one throwing.
     int currentPlayer = 1;
     int turnsPlayed = 0;

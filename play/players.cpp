@@ -1,11 +1,13 @@
 #include "play/players.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/model/numbers.h"
 #include "game/colors.h"
 #include "game/field_editor.h"
+#include "strategy/weaker_play.h"
 
 namespace poker {
 
@@ -55,17 +57,22 @@ void askName(GameState& state, console::Console& console, int player) {
     });
 }
 
-// Whatever case it is typed in (of the plain letters: the locale has no say);
-// blanks before it make another name.
-bool namesTheComputer(const std::string& name) {
+// The level of a name of the program's player: COMPUTER plays the best
+// game (0), COMPUTER1 to COMPUTER3 less well; none for a person's name.
+// Whatever case it is typed in (of the plain letters: the locale has no
+// say); blanks before it make another name.
+std::optional<int> computerLevelOf(const std::string& name) {
     constexpr std::string_view kComputer = "COMPUTER";
-    if (name.size() != kComputer.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name.size() < kComputer.size() || name.size() > kComputer.size() + 1) return std::nullopt;
+    for (std::size_t i = 0; i < kComputer.size(); ++i) {
         const char upper =
             name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 32) : name[i];
-        if (upper != kComputer[i]) return false;
+        if (upper != kComputer[i]) return std::nullopt;
     }
-    return true;
+    if (name.size() == kComputer.size()) return 0;
+    const int level = name.back() - '0';
+    if (level < 1 || level > strategy::kWeakerLevels) return std::nullopt;
+    return level;
 }
 
 }  // namespace
@@ -80,8 +87,10 @@ void enterPlayers(GameState& state, console::Console& console) {
     askPlayerCount(state, console);
     for (int player = 1; player <= state.playerCount; ++player) {
         askName(state, console, player);
-        state.playedByProgram[player] =
-            state.options.computer && namesTheComputer(state.playerNames[player]);
+        const std::optional<int> level =
+            state.options.computer ? computerLevelOf(state.playerNames[player]) : std::nullopt;
+        state.playedByProgram[player] = level.has_value();
+        state.weakerLevel[player] = level.value_or(0);
     }
 
     console.setCursorVisible(false);

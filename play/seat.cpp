@@ -8,6 +8,7 @@
 #include "game/tables.h"
 #include "play/advice.h"
 #include "play/score_sheet.h"
+#include "strategy/weaker_play.h"
 
 namespace poker {
 
@@ -67,7 +68,9 @@ KeySource proposalKeys(const GameState& state, console::Console& console, bool t
 }
 
 Seat::Seat(GameState& state, console::Console& console, int player)
-    : console_(console), program_(state.playedByProgram[player]) {
+    : console_(console),
+      program_(state.playedByProgram[player]),
+      weakerLevel_(program_ ? state.weakerLevel[player] : 0) {
     if (program_ || state.options.hints)
         plan_.emplace(readyStrategy(state).turn(sheetOf(state, player)));
 }
@@ -84,20 +87,33 @@ std::string Seat::categoryText(int category) {
     return std::string(2 - digits.size(), ' ') + digits;
 }
 
+strategy::DiceToThrow Seat::diceAnswer(const DiceSet& dice, int throwsMade) const {
+    if (weakerLevel_ == 0) return plan_->diceToThrowAgain(diceOf(dice), throwsMade);
+    return strategy::weakerDiceToThrowAgain(*plan_, diceOf(dice), throwsMade,
+                                            strategy::levelTemperature(weakerLevel_),
+                                            console_.random());
+}
+
+int Seat::categoryAnswer(const DiceSet& dice) const {
+    if (weakerLevel_ == 0) return plan_->bestCategory(diceOf(dice));
+    return strategy::weakerCategory(*plan_, diceOf(dice), strategy::levelTemperature(weakerLevel_),
+                                    console_.random());
+}
+
 FieldAnswer Seat::diceField(const DiceSet& dice, int throwsMade) const {
     if (!plan_) return {std::string(kDice, ' '), {}};
-    const std::string best = diceText(plan_->diceToThrowAgain(diceOf(dice), throwsMade));
-    if (!program_) return {best, {}, true};
-    return {std::string(kDice, ' '), typist(console_, keysOf(best), kLookSeconds)};
+    const std::string answer = diceText(diceAnswer(dice, throwsMade));
+    if (!program_) return {answer, {}, true};
+    return {std::string(kDice, ' '), typist(console_, keysOf(answer), kLookSeconds)};
 }
 
 FieldAnswer Seat::categoryField(const DiceSet& dice, int throwsMade) const {
     if (!plan_) return {"  ", {}};
-    const std::string best = categoryText(plan_->bestCategory(diceOf(dice)));
-    if (!program_) return {best, {}, true};
+    const std::string answer = categoryText(categoryAnswer(dice));
+    if (!program_) return {answer, {}, true};
     // After the last throw no dice field came first: the throw is new to it.
     const double look = throwsMade == strategy::kMaxThrows ? kLookSeconds : kKeySeconds;
-    return {"  ", typist(console_, keysOf(best), look)};
+    return {"  ", typist(console_, keysOf(answer), look)};
 }
 
 }  // namespace poker

@@ -2,7 +2,9 @@
 // Who answers a turn's fields. A person types at the keyboard, and with hints
 // finds the dice and category fields opened holding the strategy's best
 // answer; the program's own player asks the strategy and types its answer
-// into the same fields, key by key at a person's pace, for the table to follow.
+// into the same fields, key by key at a person's pace, for the table to
+// follow: the best answer, or at a weaker level one drawn at random, the
+// worse the less often.
 
 #include <optional>
 #include <string>
@@ -54,8 +56,14 @@ class Seat {
     static std::string categoryText(int category);
 
   private:
+    // The program's answer, or for a person the hint: the best, or for a
+    // weaker level one drawn from the game's chance.
+    strategy::DiceToThrow diceAnswer(const DiceSet& dice, int throwsMade) const;
+    int categoryAnswer(const DiceSet& dice) const;
+
     console::Console& console_;
     bool program_;
+    int weakerLevel_;  // 0: the best play
     std::optional<strategy::TurnPlan> plan_;
 };
 

@@ -58,6 +58,8 @@ class TurnPlan {
     // worth with the best play after it: none thrown again scores the throw
     // as it stands.
     double answerValue(const Dice& dice, int throwsMade, const DiceToThrow& again) const;
+    // The sheet the turn is played on.
+    const Sheet& sheet() const { return sheet_; }
 
   private:
     friend class Strategy;

@@ -171,13 +171,36 @@ TEST(ComputerSeat, AGameOfComputersOnlyPlaysItselfToTheEnd) {
         playGame(s, c);
     });
     d.start();
-    enterPlayerNames(d, {"computer", "Computer"});
+    // Every level: the weaker ones' answers, drawn at random, are always
+    // taken by the fields, or a field would beep and wait for the keyboard.
+    enterPlayerNames(d, {"computer", "Computer1", "COMPUTER2", "computer3"});
     // Nobody types again: the end of the game waits for Enter.
     EXPECT_EQ(d.text(24, 33, 9), " PREMERE ");
-    EXPECT_EQ(d.state().turnsPlayed, 26);
+    EXPECT_EQ(d.state().turnsPlayed, 52);
     EXPECT_EQ(d.beeps(), 0);
-    EXPECT_TRUE(d.state().playedByProgram[1]);
-    EXPECT_TRUE(d.state().playedByProgram[2]);
+    for (int p = 1; p <= 4; ++p) {
+        EXPECT_TRUE(d.state().playedByProgram[p]);
+        EXPECT_EQ(d.state().weakerLevel[p], p - 1);
+    }
+}
+
+TEST(ComputerSeat, AWeakerComputerDrawsItsAnswersFromTheGamesChance) {
+    for (const std::string name : {"COMPUTER", "COMPUTER1"}) {
+        std::vector<Turn> shown;
+        GameDriver d(yatzeeTurn({.computer = true}, name, shown));
+        d.state().weakerLevel[1] = name == "COMPUTER" ? 0 : 1;
+        d.nextDice({3, 1, 3, 2, 3});
+        // The chance of its dice field: the lowest picks the first of its
+        // answers, to keep all five.
+        d.backend().injectRandom({0.0f});
+        d.nextDice({3, 5});
+        d.nextDice({3});
+        d.start();
+        ASSERT_TRUE(d.finished());
+        EXPECT_EQ(d.beeps(), 0);
+        // The best throws dice 2 and 4 again, and the one after.
+        EXPECT_EQ(shown.back().throwsMade, name == "COMPUTER" ? 3 : 1) << name;
+    }
 }
 
 TEST(ComputerSeat, OnlyTheNameComputerWithTheOptionIsThePrograms) {
@@ -187,11 +210,15 @@ TEST(ComputerSeat, OnlyTheNameComputerWithTheOptionIsThePrograms) {
             enterPlayers(s, c);
         });
         d.start();
-        enterPlayerNames(d, {"COMPUTER", " computer", "COMPUTERS", "cOmPuTeR"});
+        enterPlayerNames(
+            d, {"COMPUTER", " computer", "COMPUTERS", "cOmPuTeR3", "COMPUTER4", "computer0"});
         ASSERT_TRUE(d.finished());
         EXPECT_EQ(d.state().playedByProgram[1], option);
         EXPECT_FALSE(d.state().playedByProgram[2]);
         EXPECT_FALSE(d.state().playedByProgram[3]);
         EXPECT_EQ(d.state().playedByProgram[4], option);
+        EXPECT_EQ(d.state().weakerLevel[4], option ? 3 : 0);
+        EXPECT_FALSE(d.state().playedByProgram[5]);
+        EXPECT_FALSE(d.state().playedByProgram[6]);
     }
 }

@@ -76,7 +76,7 @@ TEST(CommandLine, HelpAndVersionSayAFewLinesAndEndWellWithOrWithoutATerminal) {
           "--hints     i campi dei dadi", "--review    dopo la partita",
           "--undo      Esc, prima di ogni altro tasto",
           "cartella da cui si avvia il\ngioco: SCHIAPPE.YAT per i principianti, CHAMPION.YAT"},
-         36},
+         40},
         {"--version", {versionLine}, 1},
     };
     for (const auto& c : cases) {

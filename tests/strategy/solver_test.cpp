@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "strategy/weaker_play.h"
 #include "support/strategy_games.h"
 
 using namespace poker;
@@ -196,6 +197,44 @@ TEST(Strategy, PlaysGamesThatTotalWhatItExpects) {
     // A short run: the long one is in the benchmarks.
     const StrategyGames games = playGames(solved(), 2000, 20240611);
     EXPECT_NEAR(games.mean, solved().expectedTotal(), 3 * games.standardError());
+}
+
+TEST(WeakerPlay, EachLevelComesNearItsMeanAndBelowTheNextOne) {
+    // A short run, within a wide band: the 100,000 games of each are in the
+    // benchmarks (bench/levels_bench.cpp).
+    constexpr int kGames = 1500;
+    const double targets[kWeakerLevels] = {200, 220, 240};
+    double below = 0;
+    for (int level = 1; level <= kWeakerLevels; ++level) {
+        const StrategyGames games =
+            playGamesAtOnce(solved(), levelTemperature(level), kGames, 20240611, 4);
+        EXPECT_NEAR(games.mean, targets[level - 1], 10) << "level " << level;
+        EXPECT_GT(games.mean, below + 10) << "level " << level;
+        below = games.mean;
+    }
+    EXPECT_GT(solved().expectedTotal(), below + 10);
+}
+
+TEST(WeakerPlay, PicksInProportionToTheChanceOfEachAnswer) {
+    // exp(0) = 1 and exp(-1 / 1) = 0.368 of a sum of 1.368: the first up to
+    // 0.731 of the chance, the second from there.
+    const std::vector<double> values = {5.0, 4.0};
+    EXPECT_EQ(pickByValue(values, 1.0, 0.0), 0);
+    EXPECT_EQ(pickByValue(values, 1.0, 0.73), 0);
+    EXPECT_EQ(pickByValue(values, 1.0, 0.74), 1);
+    EXPECT_EQ(pickByValue(values, 1.0, 0.999999), 1);
+    // A T far below the points given up leaves the best alone.
+    EXPECT_EQ(pickByValue(values, 0.01, 0.999999), 0);
+}
+
+TEST(WeakerPlay, NamesOnlyFreeCategories) {
+    // Across the whole range of chance, on a sheet with three categories free.
+    const TurnPlan plan = solved().turn(freeOnly({2, 9, 13}, 0));
+    const Dice dice = {2, 2, 5, 6, 1};
+    for (int i = 0; i < 1000; ++i) {
+        const int category = weakerCategory(plan, dice, levelTemperature(1), i / 1000.0);
+        EXPECT_TRUE(category == 2 || category == 9 || category == 13) << category;
+    }
 }
 
 TEST(Strategy, RefusesWhatNoGameReaches) {

@@ -831,7 +831,8 @@ test('the boxes beside Gioca: the opening keeps its time, the COMPUTER plays, a 
   await waitForScreen(page, 'the start screen', (s) => s.text(1, 22, 9) === 'G I O C O');
   await page.keyboard.type('x2');
   await page.keyboard.press('Enter');
-  await page.keyboard.type('COMPUTER');
+  // A weaker computer, named as in the terminal.
+  await page.keyboard.type('Computer2');
   await page.keyboard.press('Enter');
   await page.keyboard.type('ANNA');
   await page.keyboard.press('Enter');

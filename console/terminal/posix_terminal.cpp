@@ -1,7 +1,6 @@
 #include "console/terminal/posix_terminal.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -19,6 +18,7 @@
 
 #include "console/model/fold.h"
 #include "console/sound/tune_samples.h"
+#include "console/terminal/signals.h"
 #include "console/terminal/typed_keys.h"
 
 namespace poker::terminal {
@@ -44,115 +44,7 @@ constexpr ModeChange kModeChanges[] = {
     {"", "\x1b[0m"},
 };
 
-// What a signal handler may touch: set up before any handler is installed and
-// only read by them. The leave string is built ahead of time because a crash
-// handler can build nothing.
-int gSignalPipe[2] = {-1, -1};
-int gModesFd = -1;   // the terminal whose modes we changed
-int gOutputFd = -1;  // where the leave string goes
-termios gSavedModes{};
-// Standard output on a terminal of its own, another than the keyboard's:
-// its output modes are ours too while we run (-1: none such).
-int gOutputModesFd = -1;
-termios gSavedOutputModes{};
-volatile sig_atomic_t gRawModes = 0;       // the terminal's modes are ours
-volatile sig_atomic_t gScreenEntered = 0;  // and so are its escapes: written out
-volatile sig_atomic_t gSignalArrived = 0;  // the pipe may hold a signal not yet looked at
-char gLeaveBytes[64];
-std::size_t gLeaveLength = 0;
-// The request for the window's first size, written after the leave string
-// while the window has the size we asked for it; 0 long when it has not.
-char gSizeBackBytes[32];
-volatile sig_atomic_t gSizeBackLength = 0;
 bool gInstanceExists = false;
-
-// The signals the loop handles, by way of the pipe.
-constexpr int kLoopSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGTSTP,
-                                SIGTTIN, SIGTTOU, SIGCONT, SIGWINCH};
-// The stops of job control besides Ctrl+Z's, for a terminal used from the
-// background: sent by a shell or a user, they stop the program as Ctrl+Z does.
-constexpr int kJobControlSignals[] = {SIGTTIN, SIGTTOU};
-// Every other signal whose default action ends the process. Nobody means
-// them for us (timers we never set, a CPU limit, a user's kill), but each
-// would otherwise leave the terminal raw: they take the way of SIGTERM, and
-// the program ends by them once the terminal is handed back.
-constexpr int kOtherEndingSignals[] = {
-    SIGUSR1,   SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGTRAP, SIGSYS, SIGPIPE, SIGIO,
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-};
-// The real-time signals end the process too; their numbers are known only
-// when the program runs.
-template <typename Action>
-void forEachEndingSignal(Action action) {
-    for (int signal : kOtherEndingSignals) action(signal);
-    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) action(signal);
-}
-// The signals that end the program at once: the terminal is put back, then
-// the signal is raised again with its default action, so a core dump and the
-// exit status tell what happened.
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
-// Signals a parent may have told us to ignore (nohup, a background job, a
-// launcher without job control): they stay ignored.
-bool respectsIgnore(int signal) {
-    return signal == SIGINT || signal == SIGQUIT || signal == SIGHUP || signal == SIGTERM ||
-           signal == SIGTSTP || signal == SIGTTIN || signal == SIGTTOU ||
-           (signal >= SIGRTMIN && signal <= SIGRTMAX) ||
-           std::find(std::begin(kOtherEndingSignals), std::end(kOtherEndingSignals), signal) !=
-               std::end(kOtherEndingSignals);
-}
-
-struct sigaction gPreviousActions[NSIG];
-
-extern "C" void onLoopSignal(int signal) {
-    const int savedErrno = errno;
-    gSignalArrived = 1;
-    const unsigned char byte = static_cast<unsigned char>(signal);
-    [[maybe_unused]] const ssize_t ignored = write(gSignalPipe[1], &byte, 1);
-    errno = savedErrno;
-}
-
-extern "C" void onCrashSignal(int signal) {
-    // From the background the kernel stops us in the calls below, instead
-    // of having our handler make them again for ever.
-    struct sigaction byDefault {};
-    byDefault.sa_handler = SIG_DFL;
-    sigemptyset(&byDefault.sa_mask);
-    for (int stop : kJobControlSignals) sigaction(stop, &byDefault, nullptr);
-    if (gScreenEntered) {
-        [[maybe_unused]] const ssize_t ignored = write(gOutputFd, gLeaveBytes, gLeaveLength);
-        [[maybe_unused]] const ssize_t back =
-            write(gOutputFd, gSizeBackBytes, static_cast<std::size_t>(gSizeBackLength));
-        gScreenEntered = 0;
-    }
-    if (gRawModes) {
-        tcsetattr(gModesFd, TCSANOW, &gSavedModes);
-        if (gOutputModesFd >= 0) tcsetattr(gOutputModesFd, TCSANOW, &gSavedOutputModes);
-        gRawModes = 0;
-    }
-    // The handler was reset to the default on entry; the signal, blocked while
-    // we are in here, strikes again as soon as we return.
-    raise(signal);
-}
-
-void install(int signal, void (*handler)(int), int flags) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = flags;
-    sigaction(signal, nullptr, &gPreviousActions[signal]);
-    if (respectsIgnore(signal) && gPreviousActions[signal].sa_handler == SIG_IGN) return;
-    sigaction(signal, &action, nullptr);
-}
-
-void setNonBlockingCloseOnExec(int fd) {
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
-}
 
 // Raw input, but with ISIG kept: Ctrl+C, Ctrl+Z and Ctrl+\ arrive as signals.
 termios rawModes(termios modes) {
@@ -167,33 +59,6 @@ termios rawModes(termios modes) {
     modes.c_cc[VTIME] = 0;
     return modes;
 }
-
-// While we use the terminal ourselves, the stops that the kernel's job
-// control orders for a call from the background take their default way, as
-// if we did not handle them: we stop in the call, and it goes on once we are
-// in the foreground again. Our handler would only have it made again, and
-// again. Signals a parent had us ignore stay ignored.
-class KernelJobControl {
-  public:
-    KernelJobControl() {
-        struct sigaction byDefault {};
-        byDefault.sa_handler = SIG_DFL;
-        sigemptyset(&byDefault.sa_mask);
-        for (std::size_t i = 0; i < std::size(kJobControlSignals); ++i)
-            ours_[i] = gPreviousActions[kJobControlSignals[i]].sa_handler != SIG_IGN &&
-                       sigaction(kJobControlSignals[i], &byDefault, &handlers_[i]) == 0;
-    }
-    ~KernelJobControl() {
-        for (std::size_t i = 0; i < std::size(kJobControlSignals); ++i)
-            if (ours_[i]) sigaction(kJobControlSignals[i], &handlers_[i], nullptr);
-    }
-    KernelJobControl(const KernelJobControl&) = delete;
-    KernelJobControl& operator=(const KernelJobControl&) = delete;
-
-  private:
-    bool ours_[std::size(kJobControlSignals)] = {};
-    struct sigaction handlers_[std::size(kJobControlSignals)]{};
-};
 
 void setModes(int fd, const termios& modes, int when) {
     const KernelJobControl byTheKernel;
@@ -235,12 +100,12 @@ std::string resizeRequest(int rows, int columns) {
 // The size to ask back on the way out, or none. The crash handler reads it,
 // so its length goes to 0 before the bytes change and is set after them.
 void offerSizeBack(bool offered, int rows, int columns) {
-    gSizeBackLength = 0;
+    gSignalState.sizeBackLength = 0;
     if (!offered) return;
     const std::string request = resizeRequest(rows, columns);
-    if (request.size() > sizeof gSizeBackBytes) return;
-    std::memcpy(gSizeBackBytes, request.data(), request.size());
-    gSizeBackLength = static_cast<sig_atomic_t>(request.size());
+    if (request.size() > sizeof gSignalState.sizeBackBytes) return;
+    std::memcpy(gSignalState.sizeBackBytes, request.data(), request.size());
+    gSignalState.sizeBackLength = static_cast<sig_atomic_t>(request.size());
 }
 
 // The one place the window's size is read.
@@ -261,16 +126,15 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd, sound::AudioSink& audio,
       decoder_(options_.capabilities.charset),
       renderer_(options_.capabilities) {
     if (gInstanceExists) throw std::logic_error("one terminal at a time");
-    if (tcgetattr(in_, &gSavedModes) != 0)
+    if (tcgetattr(in_, &gSignalState.savedModes) != 0)
         throw std::runtime_error("standard input is not a terminal");
-    if (pipe(gSignalPipe) != 0) throw std::runtime_error("cannot create the signal pipe");
-    setNonBlockingCloseOnExec(gSignalPipe[0]);
-    setNonBlockingCloseOnExec(gSignalPipe[1]);
+    if (!openSignalPipe()) throw std::runtime_error("cannot create the signal pipe");
     gInstanceExists = true;
-    gModesFd = in_;
-    gOutputFd = out_;
-    gOutputModesFd =
-        isOtherTerminal(in_, out_) && tcgetattr(out_, &gSavedOutputModes) == 0 ? out_ : -1;
+    gSignalState.modesFd = in_;
+    gSignalState.outputFd = out_;
+    gSignalState.outputModesFd =
+        isOtherTerminal(in_, out_) && tcgetattr(out_, &gSignalState.savedOutputModes) == 0 ? out_
+                                                                                           : -1;
 
     // A frame broken off (by a crash, say) may leave the line-drawing set on.
     std::string leave = options_.capabilities.glyphs.leaveLineDrawing();
@@ -284,9 +148,9 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd, sound::AudioSink& audio,
         capabilities.leaveScreen.clear();
     }
     leave += capabilities.leaveScreen;
-    std::memcpy(gLeaveBytes, leave.data(), leave.size());
-    gLeaveLength = leave.size();
-    static_assert(sizeof gLeaveBytes >= 16 + 16 + render::kLongestScreenSwitch);
+    std::memcpy(gSignalState.leaveBytes, leave.data(), leave.size());
+    gSignalState.leaveLength = leave.size();
+    static_assert(sizeof gSignalState.leaveBytes >= 16 + 16 + render::kLongestScreenSwitch);
 
     if (!options_.stopProcess) {
         options_.stopProcess = [this] {
@@ -300,13 +164,7 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd, sound::AudioSink& audio,
         };
     }
 
-    for (int signal : kLoopSignals) install(signal, onLoopSignal, SA_RESTART);
-    forEachEndingSignal([](int signal) { install(signal, onLoopSignal, SA_RESTART); });
-    for (int signal : kCrashSignals) install(signal, onCrashSignal, SA_RESETHAND);
-    // A write past the file-size limit fails with EFBIG, which the ranking
-    // file reports like a full disk, instead of ending the program.
-    sigaction(SIGXFSZ, nullptr, &gPreviousActions[SIGXFSZ]);
-    signal(SIGXFSZ, SIG_IGN);
+    installSignalHandlers();
     active_ = true;
     // Nothing is written yet: the modes go out with the first frame.
     enterModes();
@@ -319,22 +177,19 @@ PosixTerminal::~PosixTerminal() {
 void PosixTerminal::restore() {
     if (!active_) return;
     leaveModes();
-    for (int signal : kLoopSignals) sigaction(signal, &gPreviousActions[signal], nullptr);
-    forEachEndingSignal([](int signal) { sigaction(signal, &gPreviousActions[signal], nullptr); });
-    for (int signal : kCrashSignals) sigaction(signal, &gPreviousActions[signal], nullptr);
-    sigaction(SIGXFSZ, &gPreviousActions[SIGXFSZ], nullptr);
-    gOutputModesFd = -1;
-    close(gSignalPipe[0]);
-    close(gSignalPipe[1]);
-    gSignalPipe[0] = gSignalPipe[1] = -1;
+    restoreSignalHandlers();
+    gSignalState.outputModesFd = -1;
+    closeSignalPipe();
     gInstanceExists = false;
     active_ = false;
 }
 
 void PosixTerminal::enterModes() {
-    setModes(in_, rawModes(gSavedModes), TCSANOW);
-    if (gOutputModesFd >= 0) setModes(gOutputModesFd, rawOutputModes(gSavedOutputModes), TCSANOW);
-    gRawModes = 1;
+    setModes(in_, rawModes(gSignalState.savedModes), TCSANOW);
+    if (gSignalState.outputModesFd >= 0)
+        setModes(gSignalState.outputModesFd, rawOutputModes(gSignalState.savedOutputModes),
+                 TCSANOW);
+    gSignalState.rawModes = 1;
     modesToEnter_ = options_.capabilities.enterScreen;
     for (const ModeChange& change : kModeChanges) modesToEnter_ += change.set;
     // Some terminals must be told once which set their line drawing is.
@@ -344,18 +199,20 @@ void PosixTerminal::enterModes() {
 void PosixTerminal::leaveModes() {
     // Modes never sent need no undoing.
     if (modesToEnter_.empty()) {
-        gScreenEntered = 0;
-        writeAll(std::string_view(gLeaveBytes, gLeaveLength));
-        writeAll(std::string_view(gSizeBackBytes, static_cast<std::size_t>(gSizeBackLength)));
+        gSignalState.screenEntered = 0;
+        writeAll(std::string_view(gSignalState.leaveBytes, gSignalState.leaveLength));
+        writeAll(std::string_view(gSignalState.sizeBackBytes,
+                                  static_cast<std::size_t>(gSignalState.sizeBackLength)));
     }
     // The window has its first size again, or is asked for it: a return from
     // a suspension finds it as the shell left it, and asks anew.
     offerSizeBack(false, 0, 0);
     resizeAsked_ = false;
     modesToEnter_.clear();
-    setModes(in_, gSavedModes, TCSADRAIN);
-    if (gOutputModesFd >= 0) setModes(gOutputModesFd, gSavedOutputModes, TCSADRAIN);
-    gRawModes = 0;
+    setModes(in_, gSignalState.savedModes, TCSADRAIN);
+    if (gSignalState.outputModesFd >= 0)
+        setModes(gSignalState.outputModesFd, gSignalState.savedOutputModes, TCSADRAIN);
+    gSignalState.rawModes = 0;
     repaintDue_ = true;
 }
 
@@ -363,7 +220,7 @@ void PosixTerminal::send(std::string bytes) {
     if (!modesToEnter_.empty()) {
         bytes.insert(0, modesToEnter_);
         modesToEnter_.clear();
-        gScreenEntered = 1;
+        gSignalState.screenEntered = 1;
     }
     writeAll(bytes);
 }
@@ -435,7 +292,7 @@ console::Input PosixTerminal::waitInput(std::optional<double> timeoutSeconds) {
         }
         if (deadline || decoder_.deadline()) waitMs = std::clamp<long long>(waitMs, 0, INT_MAX);
 
-        pollfd fds[2] = {{gSignalPipe[0], POLLIN, 0}, {in_, POLLIN, 0}};
+        pollfd fds[2] = {{gSignalState.pipe[0], POLLIN, 0}, {in_, POLLIN, 0}};
         const nfds_t count = inputClosed_ ? 1 : 2;
         if (poll(fds, count, static_cast<int>(waitMs)) < 0 && errno != EINTR)
             throw std::runtime_error("poll on the terminal failed");
@@ -456,16 +313,16 @@ console::Input PosixTerminal::waitInput(std::optional<double> timeoutSeconds) {
 
 console::Input PosixTerminal::takeSignals() {
     console::Input result;
-    if (gSignalArrived) handleSignals(result);
+    if (gSignalState.arrived) handleSignals(result);
     return result;
 }
 
 void PosixTerminal::handleSignals(console::Input& result) {
-    gSignalArrived = 0;
+    gSignalState.arrived = 0;
     unsigned char signals[64];
     bool redraw = false;
     for (;;) {
-        const ssize_t n = read(gSignalPipe[0], signals, sizeof signals);
+        const ssize_t n = read(gSignalState.pipe[0], signals, sizeof signals);
         if (n <= 0) break;
         for (ssize_t i = 0; i < n; ++i) {
             switch (const int signal = signals[i]) {

@@ -11,7 +11,7 @@
 // before; a decision (each dice field's answer, keeping all five included,
 // and each category) gives up the value of the best answer less that of the
 // one chosen. Worked out from the game's record and the strategy's table
-// alone, without a solve: a few milliseconds for a game of six.
+// alone, without a solve: a fraction of a millisecond for a game of six.
 
 #include <array>
 #include <vector>

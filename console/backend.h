@@ -32,6 +32,12 @@ class Backend {
     // follows: a backend that leaves out frames nobody waits on still sends
     // this one.
     virtual void presentNow(const model::Screen& screen) { present(screen); }
+    // Makes the terminal show `screen` at once as the last frame of the run,
+    // with room under what it shows for the `lines` lines of a message
+    // written once the terminal is handed back, and for the shell's line
+    // after them. A terminal without an alternate screen to go back from
+    // keeps the frame, so they must start on a row of their own below it.
+    virtual void presentLast(const model::Screen& screen, int /*lines*/) { presentNow(screen); }
     // Blocks for at most `timeoutSeconds` (no value: without limit) until keys
     // or a signal arrive; returns at once with whatever is already waiting.
     virtual Input waitInput(std::optional<double> timeoutSeconds) = 0;

@@ -108,6 +108,10 @@ void Console::show() {
     backend_.presentNow(screen_);
 }
 
+void Console::showLast(int lines) {
+    backend_.presentLast(screen_, lines);
+}
+
 std::optional<double> Console::pump(std::optional<double> timeout) {
     flush();
     // A look for keys that are already there is no wait to work in.

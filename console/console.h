@@ -82,6 +82,11 @@ class Console {
     // Shows the screen at once, also when no wait follows: before what may
     // end the program (a save of the ranking), and the last screen of all.
     void show();
+    // Shows the screen at once as the run's last, with room under what it
+    // shows for `lines` lines written once the terminal is handed back, and
+    // the shell's after them: the cursor at column 1 of a row of their own,
+    // on every terminal (Backend::presentLast).
+    void showLast(int lines);
 
     // Work to be done while the program waits for keys or time: `piece` is
     // called again and again, each call a small piece of it, until it says

@@ -144,11 +144,14 @@ console::ProgramExit runProgram(GameState& state, RankingFile& rankingFile,
         // The orderly end leaves the screen cleared, and sends the clear
         // even though nothing waits on it any more: a terminal without an
         // alternate screen (GNU screen, tmux told so) would keep the last
-        // frame under the shell's next line. The other ways out leave what
-        // was last shown to the message that follows.
+        // frame under the shell's next line. The other ways out keep what
+        // was last shown, and what follows it (the message, or the shell's
+        // prompt) starts on a row of its own below it.
         if (exit.kind == console::ProgramExit::Kind::orderly) {
             console.clearScreen();
             console.show();
+        } else {
+            console.showLast(static_cast<int>(console::messageLines(exit).size()));
         }
         return exit;
     }

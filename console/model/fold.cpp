@@ -29,9 +29,9 @@ int loss(const Screen& screen, int row) {
 
 }  // namespace
 
-int foldedRow(const Screen& screen) {
+int foldedRow(const Screen& screen, int lastRow) {
     int best = 0, bestLoss = kColumns + 2;
-    for (int row = 1; row <= kRows; ++row) {
+    for (int row = 1; row <= lastRow; ++row) {
         if (screen.cursorVisible && row == screen.cursorRow) continue;
         const int lost = loss(screen, row);
         if (lost < bestLoss) {

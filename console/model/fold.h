@@ -18,8 +18,9 @@
 
 namespace poker::model {
 
-// The row of `screen` that a 24-row window leaves out.
-int foldedRow(const Screen& screen);
+// The row of `screen` that a 24-row window leaves out; of rows 1 to
+// `lastRow` only, for a fold that must make room below them.
+int foldedRow(const Screen& screen, int lastRow = kRows);
 
 // `screen` as a 24-row window shows it, `row` left out: rows 1-24 of the
 // result are what the window's rows show, row 25 is blank. The cursor moves

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "console/model/fold.h"
 #include "console/render/painter.h"
 #include "console/render/palette.h"
 
@@ -146,6 +147,37 @@ Renderer::Renderer(Capabilities terminal) : terminal_(std::move(terminal)) {
             !terminal_.glyphs.inLineDrawing(glyph) && terminal_.glyphs.bytes(glyph) == " ";
     }
     codes_ = std::move(codes);
+}
+
+std::string Renderer::lastFrame(const model::Screen& next, int lines) {
+    const int windowRows = windowRows_ > 0 ? windowRows_ : rows_;
+    // The lowest row of `screen` that shows a glyph, 0 for none.
+    const auto bottom = [this](const model::Screen& screen) {
+        for (int r = rows_; r >= 1; --r)
+            for (int c = 1; c <= model::kColumns; ++c)
+                if (!codes_->blanks[screen.at(r, c).glyph]) return r;
+        return 0;
+    };
+    const auto fits = [&](const model::Screen& screen) {
+        return bottom(screen) + lines + 1 <= windowRows;
+    };
+    model::Screen last = next;
+    last.cursorVisible = false;  // it goes under the frame
+    if (!fits(last) && bottom(last) > 1) {
+        const model::Screen folded = model::fold(last, model::foldedRow(last, bottom(last)));
+        if (fits(folded)) last = folded;
+    }
+    std::string out;
+    if (fits(last)) {
+        out = frame(last);
+        out += "\x1b[0m";
+        out += bestMove(std::nullopt, bottom(last) + 1, 1);
+        out += "\x1b[J";
+    } else {
+        out = "\x1b[0m\x1b[H\x1b[2J";
+    }
+    known_ = false;
+    return out;
 }
 
 void Renderer::setWindow(int rows, int columns) {

@@ -45,6 +45,17 @@ class Renderer {
     // at the start, on the way back from a suspension, or whenever something
     // else may have written to it.
     void forget() { known_ = false; }
+    // The bytes that show `next` as a run's last frame, with room under it
+    // for `lines` lines written once the terminal is handed back and for the
+    // line the cursor is left on after them, where the shell goes on: so
+    // that a terminal without an alternate screen to go back from keeps the
+    // frame whole above them, nothing scrolled away. The cursor goes to
+    // column 1 of the row under the last one showing a glyph, and the window
+    // is blank from there down in the terminal's own colours. Where the
+    // window has not the room, the frame is folded (model::fold) if that
+    // makes it, and else the whole window is cleared, the cursor at its top.
+    // The next frame assumes nothing.
+    std::string lastFrame(const model::Screen& next, int lines);
     // The window's size (0 when the terminal does not tell); the next frame
     // draws everything. In a window of 24 rows the frames are folded screens
     // (console/model/fold.h), of which only the first 24 rows are drawn. Erasing to

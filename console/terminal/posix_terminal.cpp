@@ -278,6 +278,17 @@ void PosixTerminal::presentNow(const model::Screen& screen) {
     showPresented();
 }
 
+void PosixTerminal::presentLast(const model::Screen& screen, int lines) {
+    present(screen);
+    // Modes still to enter: nothing of ours is on the terminal since it was
+    // last handed back, and the shell's line is where the shell left it.
+    if (!active_ || !modesToEnter_.empty()) return;
+    if (repaintDue_) repaint();
+    presented_ = false;
+    send(fit_ == render::WindowFit::tooSmall ? std::string("\x1b[0m\x1b[H\x1b[2J")
+                                             : renderer_.lastFrame(view(), lines));
+}
+
 console::Input PosixTerminal::waitInput(std::optional<double> timeoutSeconds) {
     showPresented();
     console::Input result;

@@ -56,6 +56,10 @@ class PosixTerminal : public console::Backend {
     // The screen sent at once: one the players must see even if the
     // terminal is handed back before the next wait.
     void presentNow(const model::Screen& screen) override;
+    // The screen sent at once as the renderer's lastFrame makes it; the
+    // window cleared where it shows the request to grow. Nothing at all
+    // while the shell's screen shows.
+    void presentLast(const model::Screen& screen, int lines) override;
     console::Input waitInput(std::optional<double> timeoutSeconds) override;
     // Without a system call unless a signal came.
     console::Input takeSignals() override;

@@ -32,9 +32,14 @@ class Emulator {
     // `utf8` false: a terminal of one byte per character, ISO-8859-1, as in
     // an it_IT.ISO-8859-1 locale; bytes 0x80-0x9F are its C1 controls.
     // `alternateScreen` false: the switch to the alternate screen is ignored,
-    // as GNU screen does by default and tmux with `alternate-screen off`.
+    // as GNU screen does by default and tmux with `alternate-screen off`,
+    // the cursor's save and restore that come with it too.
     Emulator(int rows, int columns, bool utf8 = true, bool alternateScreen = true)
-        : rows_(rows), columns_(columns), utf8_(utf8), vt_(vterm_new(rows, columns)) {
+        : rows_(rows),
+          columns_(columns),
+          utf8_(utf8),
+          alternateScreen_(alternateScreen),
+          vt_(vterm_new(rows, columns)) {
         // libvterm knows no ISO-8859-1 of its own: feed() turns each byte
         // into the character that set gives it.
         vterm_set_utf8(vt_, 1);
@@ -65,10 +70,10 @@ class Emulator {
             }
             bytes = latin1;
         }
-        if (backgroundErase_)
+        if (backgroundErase_ && alternateScreen_)
             write(bytes);
         else
-            feedErasingInDefaultColors(bytes);
+            feedSequenceBySequence(bytes);
         vterm_screen_flush_damage(screen_);
     }
     // From now on, act like a terminal without "bce": what is erased (ED,
@@ -151,7 +156,10 @@ class Emulator {
   private:
     void write(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
 
-    void feedErasingInDefaultColors(std::string_view bytes) {
+    // Control sequences one at a time, for those this emulator acts on in
+    // another way than libvterm: erases without bce, and the switches to the
+    // alternate screen ignored.
+    void feedSequenceBySequence(std::string_view bytes) {
         for (char byte : bytes) {
             if (pending_.empty()) {
                 if (byte == '\x1b')
@@ -166,9 +174,15 @@ class Emulator {
                 write(pending_);  // not a control sequence
                 pending_.clear();
             } else if (pending_.size() > 2 && b >= 0x40 && b <= 0x7E) {
-                const bool erases = (byte == 'J' || byte == 'K' || byte == 'X') &&
+                const bool erases = !backgroundErase_ &&
+                                    (byte == 'J' || byte == 'K' || byte == 'X') &&
                                     pending_.find('?') == std::string::npos;
-                if (erases) {
+                const bool switchesScreen =
+                    !alternateScreen_ && (byte == 'h' || byte == 'l') &&
+                    (pending_.starts_with("\x1b[?1049") || pending_.starts_with("\x1b[?1047") ||
+                     pending_.starts_with("\x1b[?47"));
+                if (switchesScreen) {
+                } else if (erases) {
                     const std::string pen = currentColors();
                     write("\x1b[39;49m");
                     write(pending_);
@@ -242,6 +256,7 @@ class Emulator {
 
     int rows_, columns_;
     bool utf8_;
+    bool alternateScreen_;
     VTerm* vt_;
     VTermScreen* screen_ = nullptr;
     VTermScreenCallbacks callbacks_{};

@@ -553,3 +553,52 @@ TEST(Renderer, A24RowFrameDrawsNothingBelowItsLastRow) {
         EXPECT_EQ(emulator.cursorRow(), 24);
     }
 }
+
+// A run's last frame keeps what it shows whole above rows of their own for
+// the lines written after it and the shell's line, so that a terminal
+// without an alternate screen scrolls nothing away: folded where that makes
+// the room, cleared where nothing does.
+TEST(Renderer, TheLastFrameLeavesRowsOfItsOwnUnderItFoldedOrClearedWhereTheWindowHasNone) {
+    const struct {
+        const char* what;
+        int windowRows, textRows, lines;
+        int cursorRow;          // at column 1, the rows from it down blank
+        const char32_t* above;  // the row above the cursor's, from column 1
+    } cases[] = {
+        {"room under the text", 25, 14, 1, 15, U"ROW 14"},
+        {"a size the terminal does not tell", 0, 14, 2, 15, U"ROW 14"},
+        {"room only with the frame's top line left out", 25, 24, 1, 24, U"ROW 24"},
+        {"a taller window: nothing left out", 30, 25, 2, 26, U"ROW 25"},
+        {"no message, only the shell's line", 25, 25, 0, 25, U"ROW 25"},
+        {"no room even so: cleared", 25, 25, 1, 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Screen screen;
+        screen.fill(Attribute::make(14, 1, false));
+        for (int r = 1; r <= c.textRows; ++r) {
+            const std::string text = r == 2 ? std::string(30, '\xC4') : "ROW " + std::to_string(r);
+            for (std::size_t i = 0; i < text.size(); ++i)
+                screen.at(r, 1 + static_cast<int>(i)).glyph = static_cast<std::uint8_t>(text[i]);
+        }
+        const int rows = c.windowRows > 0 ? c.windowRows : kRows;
+        Emulator emulator(rows, kColumns);
+        inOurModes(emulator);
+        Renderer renderer = rendererFor(ColorMode::sixteen, kXtermMoves, c.windowRows, kColumns);
+        emulator.feed(renderer.frame(screen));
+        emulator.feed(renderer.lastFrame(screen, c.lines));
+
+        EXPECT_EQ(emulator.cursorRow(), c.cursorRow);
+        EXPECT_EQ(emulator.cursorColumn(), 1);
+        EXPECT_TRUE(emulator.penIsDefault());
+        if (c.above) {
+            EXPECT_EQ(emulator.row(c.cursorRow - 1).substr(0, 6), c.above);
+            EXPECT_EQ(emulator.text(1, 1, 5), U"ROW 1");
+        }
+        for (int r = c.cursorRow; r <= rows; ++r)
+            for (int col = 1; col <= kColumns; ++col)
+                ASSERT_TRUE(emulator.at(r, col).character == U' ' &&
+                            emulator.at(r, col).background.isDefault)
+                    << r << "," << col;
+    }
+}

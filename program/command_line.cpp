@@ -28,7 +28,7 @@ constexpr std::string_view kHelp =
     "                    confermano; Maiusc+Tab nel campo della categoria torna ai\n"
     "                    dadi; End esce\n"
     "  campo dei dadi    i numeri (1-5) dei dadi da rilanciare, o niente per tenerli\n"
-    "  fine, classifica  Invio continua\n"
+    "  fine, classifica  Invio continua; se non si salva, Invio o End escono\n"
     "  con --undo        Esc nel primo campo del turno dopo riprende il punteggio\n"
     "  Ctrl+C interrompe subito, Ctrl+Z sospende.\n"
     "\n"

@@ -1,7 +1,10 @@
 #include "rankings/ranking_screen.h"
 
 #include <string>
+#include <string_view>
 
+#include "console/keys/key_names.h"
+#include "console/model/screen.h"
 #include "console/program_exit.h"
 #include "game/colors.h"
 #include "game/glyphs.h"
@@ -33,6 +36,8 @@ constexpr Pen kFramePen{Color::lightRed, Color::black};
 constexpr Pen kEntryPen{kEntryColor, Color::black};
 constexpr Pen kNewEntryPen{kNewEntryColor, Color::black};
 constexpr Pen kEnterPromptPen{Color::green, Color::black};
+// Why the table could not be saved, in the Enter prompt's row.
+constexpr Pen kFailurePen{Color::lightRed, Color::black};
 // What the screen is cleared in once the players have seen it.
 constexpr Pen kClearedPen{Color::white, Color::black};
 
@@ -73,29 +78,69 @@ void drawRanking(const GameState& state, console::Console& console) {
     }
 }
 
+// The bottom row, where the screen asks for Enter: once the wait for it is
+// over, whichever way, it is blanked, so that the line of the message the
+// program may end with goes there and the table stays whole above it.
+class BottomRowPrompt {
+  public:
+    explicit BottomRowPrompt(console::Console& console) : console_(console) {}
+    ~BottomRowPrompt() {
+        console_.locate(25, 1);
+        setPen(console_, kClearedPen);
+        console_.spaces(model::kColumns);
+    }
+    BottomRowPrompt(const BottomRowPrompt&) = delete;
+    BottomRowPrompt& operator=(const BottomRowPrompt&) = delete;
+
+  private:
+    console::Console& console_;
+};
+
+// A save that failed ends the program, but only once the players have seen
+// their table and why it could not be kept: the failure stands on the
+// bottom row with the Enter key's picture, whole where it fits there, and
+// Enter or End goes on to the end; the other keys are passed over.
+void awaitTheEnd(const console::ProgramExit& failure, const RankingFile& file,
+                 console::Console& console) {
+    std::string said = failure.message + failure.detail;
+    if (said.size() + std::string_view(kEnterPrompt).size() > model::kColumns)
+        said = failure.message + ": " + file.name;
+    const BottomRowPrompt prompt(console);
+    console.locate(25, 1);
+    setPen(console, kFailurePen);
+    console.print(said);
+    setPen(console, kEnterPromptPen);
+    console.print(kEnterPrompt);
+    setPen(console, kClearedPen);
+    for (std::string key; key != keys::enter && key != keys::end;) key = console.readKey();
+}
+
 }  // namespace
 
 void showRankingScreen(GameState& state, RankingFile& file, console::Console& console) {
     // The table as this run knows it is drawn before the save, so that the
     // players see their ranking whatever the save meets: while another
-    // program holds the file, the save's wait shows it, and a file it may
-    // not write, which ends the program, has it sent before the message.
-    // The save reads the file again under its lock; when another run has
-    // saved meanwhile, the table it writes is not the one on the screen, and
-    // the screen follows it before the write.
+    // program holds the file, the save's wait shows it, and a save that
+    // fails shows why under it before the program ends. The save reads the
+    // file again under its lock; when another run has saved meanwhile, the
+    // table it writes is not the one on the screen, and the screen follows
+    // it before the write.
     drawRanking(state, console);
     try {
         saveRanking(state, file, console, [&] { drawRanking(state, console); });
     } catch (const console::ProgramExit& exit) {
-        if (exit.kind == console::ProgramExit::Kind::fatal) console.show();
+        if (exit.kind == console::ProgramExit::Kind::fatal) awaitTheEnd(exit, file, console);
         throw;
     }
 
-    console.locate(25, 33);
-    setPen(console, kEnterPromptPen);
-    console.print(kEnterPrompt);
-    setPen(console, kClearedPen);
-    console.waitForEnter();
+    {
+        const BottomRowPrompt prompt(console);
+        console.locate(25, 33);
+        setPen(console, kEnterPromptPen);
+        console.print(kEnterPrompt);
+        setPen(console, kClearedPen);
+        console.waitForEnter();
+    }
     console.clearScreen();
 }
 

@@ -121,3 +121,49 @@ TEST(Messages, ADirectoryInTheFilesPlaceEndsTheRunOnALineOfItsOwnUnderTheCredits
         EXPECT_TRUE(fs::is_directory(run.directory() / "SCHIAPPE.YAT"));
     }
 }
+
+TEST(Messages, AFailingSaveAfterAGameShowsTheTableAndWhyUntilEnterThenEndsUnderIt) {
+    if (!pokerBinary()) GTEST_SKIP() << "POKER_BINARY is not set";
+    const std::string table =
+        "ANNA       90BEPPE      70CARLA      60DINO       55ELENA      50"
+        "FRANCO     45GIULIA     40ITALO      35LUCA       30MARIA      25";
+    for (const OneScreen& terminal : kOneScreens) {
+        SCOPED_TRACE(terminal.what);
+        RunAsNobody run(terminal, [&](const fs::path& d) {
+            writeBytes(d / "SCHIAPPE.YAT", table);
+            fs::permissions(d / "SCHIAPPE.YAT",
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        });
+        ASSERT_TRUE(run.toTheCredits());
+        run.pty().type(oneGameKeys('1', "ZENO"));
+        ASSERT_TRUE(run.pty().waitUntil(showsEndOfGame));
+        const int total = finalTotal(run.pty().emulator());
+        run.pty().type("\r");
+
+        // The table with the game's total merged, and why it is not kept.
+        const std::u32string failure = wide(kAccess) + U": SCHIAPPE.YAT PREMERE ◄─┘";
+        ASSERT_TRUE(run.pty().waitUntil([&](const Emulator& e) {
+            return e.text(1, 25, 30) == kTitle && e.text(25, 1, 76) == failure + U" ";
+        }));
+        bool entered = false;
+        for (int rank = 1; rank <= 10; ++rank)
+            entered = entered || shownRecord(run.pty().emulator(), rank).starts_with("ZENO");
+        EXPECT_EQ(entered, total > 25) << "a total of " << total;
+        run.pty().type("x\x1b[A ");  // passed over
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(run.stillRuns()) << "it waits for Enter";
+
+        run.pty().type("\r");
+        const int status = waitForEnd(run.pid());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        int row = 0;
+        EXPECT_TRUE(run.pty().waitUntil([&](const Emulator& e) {
+            return (row = rowOfItsOwn(e, wide(kAccess) + U": SCHIAPPE.YAT (sola lettura)")) != 0;
+        }));
+        const Emulator& e = run.pty().emulator();
+        EXPECT_TRUE(e.rowContains(1, kTitle)) << "the table was not scrolled away";
+        EXPECT_TRUE(e.rowContains(row - 1, U"└────────────────┴───────────┘"));
+        EXPECT_EQ(readBytes(run.directory() / "SCHIAPPE.YAT"), table);
+    }
+}

@@ -122,6 +122,8 @@ Outcome runAsNobody(const std::function<ProgramExit(GameState&, RankingFile&, Co
         int code = 92;
         try {
             ScriptedBackend backend;
+            // Enter whenever a screen waits for it, as after a save that failed.
+            backend.onIdle = [&backend] { backend.schedule(backend.now(), {keys::enter}); };
             Console console(backend);
             GameState state;
             RankingFile file{.directory = directory};

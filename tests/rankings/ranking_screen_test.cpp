@@ -106,3 +106,37 @@ TEST(RankingScreen, IsSavedWhileItWaitsAndOnlyEnterLeavesIt) {
                       (Cell{' ', color(Color::white, Color::black)}))
                 << row << "," << column;
 }
+
+// A save that fails ends the program, once the players have seen their table
+// and why on its bottom row; only Enter or End goes on.
+TEST(RankingScreen, ASaveThatFailsShowsWhyUnderTheTableUntilEnterOrEnd) {
+    for (const std::string& leave : {keys::enter, keys::end}) {
+        SCOPED_TRACE(leave == keys::enter ? "Enter" : "End");
+        RankingFile file{.name = "SCHIAPPE.YAT"};
+        GameStateDriver driver([&](GameState& state, Console& console) {
+            file.directory = driver.directory();
+            loadRanking(state, file, console);
+            state.ranking = sampleTable();
+            showRankingScreen(state, file, console);
+        });
+        std::filesystem::create_symlink("/dev/full", driver.rankingPath("SCHIAPPE.YAT"));
+        driver.start();
+
+        const std::string said = "Disco pieno: SCHIAPPE.YAT (disco pieno)";
+        EXPECT_EQ(driver.text(25, 1, 52), said + " PREMERE " + glyphs({17, 196, 217}) + " ");
+        EXPECT_EQ(driver.cell(25, 1).attribute, color(Color::lightRed, Color::black));
+        EXPECT_EQ(driver.cell(25, static_cast<int>(said.size()) + 2).attribute,
+                  color(Color::green, Color::black));
+        EXPECT_EQ(driver.text(5, 29, 4), "ANNA");
+        driver.press({"\x1b", keys::up, "a", " "});
+        EXPECT_FALSE(driver.finished());
+
+        driver.press(leave);
+        ASSERT_TRUE(driver.finished());
+        ASSERT_TRUE(driver.exit());
+        EXPECT_EQ(driver.exit()->kind, ProgramExit::Kind::fatal);
+        EXPECT_EQ(driver.exit()->message, "Disco pieno");
+        EXPECT_EQ(driver.row(25), std::string(80, ' ')) << "room for the message's line";
+        EXPECT_EQ(driver.text(1, 25, 30), " C  L  A  S  S  I  F  I  C  A ");
+    }
+}

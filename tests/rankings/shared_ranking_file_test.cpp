@@ -236,9 +236,10 @@ TEST(SharedRankingFile, ARunStoppedInsideItsSaveKeepsOthersOutForTheBoundedWaitA
         kOldTable.tail;
     EXPECT_EQ(held, expected) << "written, not yet synced";
 
-    // One run meets the lock at its next save, one at its load.
+    // One run meets the lock at its next save, one at its load. The save's
+    // failure waits for Enter, typed ahead here.
     const auto begun = std::chrono::steady_clock::now();
-    loaded.type("1");
+    loaded.type("1\r");
     starting.type("1\r");
     for (PtyRun* run : {&loaded, &starting}) {
         EXPECT_TRUE(run->exitsWith(1));
@@ -319,10 +320,10 @@ TEST(SharedRankingFile, AFileSizeLimitIsAFullDiskAndTheWriteStopsWhereTheLimitIs
     PtyRun looks(binary, nothing.path(), noBytes);  // only looks: the same bytes, not one taken
     PtyRun plays(binary, part.path(), someBytes);   // a game's table, the first 65 bytes of it
     ASSERT_TRUE(skipOpenings({&looks, &plays}));
-    looks.type("1\r1");
+    looks.type("1\r1\r");  // the failure of the save waits for Enter
     const std::vector<int> totals = playUpToTheEnd({&plays}, {"LIMITE"});
     ASSERT_EQ(totals.size(), 1u);
-    plays.type("\r");
+    plays.type("\r\r");
 
     for (PtyRun* run : {&looks, &plays}) {
         EXPECT_TRUE(run->exitsWith(1));
@@ -376,7 +377,7 @@ TEST(SharedRankingFile, TheRankingIsOnTheScreenWhileItsSaveWaitsForAnotherProgra
     EXPECT_TRUE(run.exitsWith(0));
 }
 
-TEST(SharedRankingFile, AReadOnlyFileShowsTheRankingBeforeTheMessageThatNamesTheFile) {
+TEST(SharedRankingFile, AReadOnlyFileShowsTheRankingAndWhyUntilEnterThenTheMessageNamesTheFile) {
     const char* binary = pokerBinary();
     if (!binary) GTEST_SKIP() << "POKER_BINARY is not set";
     // Root writes what it likes: the run is nobody's, and so is what it runs.
@@ -392,20 +393,22 @@ TEST(SharedRankingFile, AReadOnlyFileShowsTheRankingBeforeTheMessageThatNamesThe
     ASSERT_TRUE(skipOpenings({&run}));
     run.type("1\r");
     ASSERT_TRUE(run.waitUntil(showsStartScreen));
-    run.type("1");
+    run.type("1");  // the ranking, asked for without a game
 
+    // The table stays, with why it could not be saved, until Enter.
+    const std::string table = kOldTable.bytes().substr(0, kTableBytes);
+    ASSERT_TRUE(run.waitUntil([&](const Emulator& e) {
+        return shownTable(e) == table &&
+               e.text(25, 1, 64) ==
+                   U"Errore di accesso al percorso di ricerca del file: SCHIAPPE.YAT ";
+    }));
+    run.type(kEndKey);  // ends at once, as Enter does
     EXPECT_TRUE(run.exitsWith(1));
     EXPECT_TRUE(run.handedBack());
-    // The message's line is longer than the window: it is looked for in the bytes.
-    EXPECT_TRUE(run.says(U"Errore di accesso al percorso di ricerca del file"));
     const std::string bytes = run.received();
     const auto message = bytes.find(
         "Errore di accesso al percorso di ricerca del file: SCHIAPPE.YAT (sola lettura)\r\n");
     ASSERT_NE(message, std::string::npos) << bytes.substr(bytes.rfind("Errore"));
-    // The table went out, entries and all, before the terminal was handed back.
-    for (const char* shown : {"NOME GIOCATORE", "ANNA", "MARIA"}) {
-        const auto at = bytes.find(shown);
-        EXPECT_LT(at, message) << shown;
-    }
+    EXPECT_LT(bytes.find("MARIA"), message);
     EXPECT_EQ(readBytes(file), kOldTable.bytes());
 }

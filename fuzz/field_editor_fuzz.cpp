@@ -1,6 +1,6 @@
 // The field editor driven by random keys on the scripted console. The input
-// is the field (its kind, width, place, limit and what it holds at first),
-// then one key per byte.
+// is the field (its kind, width, place, limit, what it holds at first and
+// whether that is a suggestion), then one key per byte.
 //
 // Checked: the field keeps its width and holds only what its kind takes (or
 // what it was given); the cursor waits inside the field; nothing is drawn
@@ -101,6 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FieldRequest field;
     const std::uint8_t shape = in.next();
     field.kind = shape & 1 ? FieldKind::text : FieldKind::numeric;
+    // Opened holding a suggestion, which the first character typed replaces.
+    field.suggested = (shape & 0x80) != 0;
     // The game's numeric fields are at most five wide; seven still hold
     // every value a float keeps exactly.
     const int width = 1 + (shape >> 1) % (field.kind == FieldKind::text ? 10 : 7);

@@ -15,6 +15,8 @@ using console::Color;
 namespace {
 
 constexpr Pen kFieldPen{Color::brightWhite, Color::black};
+// A suggestion nobody has edited, apart from what a player typed.
+constexpr Pen kSuggestionPen{Color::white, Color::black};
 
 class FieldEditor {
   public:
@@ -22,8 +24,8 @@ class FieldEditor {
         : console_(console),
           request_(request),
           keys_(keys),
-          field_(
-              FieldText::opening(request.fieldText, static_cast<int>(request.limitText.size()))) {}
+          field_(FieldText::opening(request.fieldText, static_cast<int>(request.limitText.size()),
+                                    request.suggested)) {}
 
     void run() {
         draw();
@@ -45,7 +47,8 @@ class FieldEditor {
         if (key == keys::enter) return leave(FieldExit::enter);
         if (key == keys::tab) return leave(FieldExit::tab);
         if (const std::optional<FieldText> edited = edit(key)) {
-            const bool redrawn = edited->text != field_.text || edited->shown != field_.shown;
+            const bool redrawn = edited->text != field_.text || edited->shown != field_.shown ||
+                                 edited->suggested != field_.suggested;
             field_ = *edited;
             if (redrawn) draw();
         } else {
@@ -79,6 +82,7 @@ class FieldEditor {
             return false;
         }
         request_.fieldText = *text;
+        request_.suggested = field_.suggested;
         return true;
     }
 
@@ -86,7 +90,7 @@ class FieldEditor {
     void draw() {
         console_.setCursorVisible(false);
         console_.locate(request_.fieldRow, request_.fieldColumn);
-        setPen(console_, kFieldPen);
+        setPen(console_, field_.suggested ? kSuggestionPen : kFieldPen);
         console_.print(std::string_view(field_.text).substr(0, field_.shown));
         console_.print(std::string(field_.width - field_.shown, static_cast<char>(kFiller)));
     }

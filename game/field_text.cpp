@@ -12,8 +12,8 @@ constexpr std::string_view kNumericCharacters = " .0123456789";
 
 }  // namespace
 
-FieldText FieldText::opening(std::string text, int width) {
-    FieldText field{.text = std::move(text), .width = width};
+FieldText FieldText::opening(std::string text, int width, bool suggested) {
+    FieldText field{.text = std::move(text), .width = width, .suggested = suggested};
     for (int i = width; i >= 1; --i) {
         const auto code = static_cast<unsigned char>(field.text[i - 1]);
         if (code >= 33 && code <= 126) {
@@ -26,28 +26,32 @@ FieldText FieldText::opening(std::string text, int width) {
 
 FieldText FieldText::left() const {
     FieldText field = *this;
+    field.suggested = false;
     if (field.cursor > 1) --field.cursor;
     return field;
 }
 
 FieldText FieldText::right() const {
     FieldText field = *this;
+    field.suggested = false;
     if (field.cursor < width && field.cursor <= shown) ++field.cursor;
     return field;
 }
 
 FieldText FieldText::erased() const {
     FieldText field = *this;
+    field.suggested = false;
     for (int i = cursor; i <= width; ++i) field.text[i - 1] = ' ';
     field.shown = cursor - 1;
     return field;
 }
 
 FieldText FieldText::typed(char ch) const {
-    FieldText field = *this;
-    field.text[cursor - 1] = ch;
-    if (cursor > shown) field.shown = cursor;
-    if (cursor < width) ++field.cursor;
+    FieldText field =
+        suggested ? FieldText{.text = std::string(width, ' '), .width = width} : *this;
+    field.text[field.cursor - 1] = ch;
+    if (field.cursor > field.shown) field.shown = field.cursor;
+    if (field.cursor < width) ++field.cursor;
     return field;
 }
 
@@ -56,7 +60,7 @@ bool FieldText::takes(char ch, FieldKind kind) const {
         const auto code = static_cast<unsigned char>(ch);
         return code >= 32 && code <= 126;
     }
-    if (ch == '.' && text.find('.') != std::string::npos) return false;
+    if (ch == '.' && !suggested && text.find('.') != std::string::npos) return false;
     return kNumericCharacters.find(ch) != std::string_view::npos;
 }
 

@@ -42,6 +42,10 @@ struct FieldRequest {
     // In: Esc typed first leaves the field as it opened (FieldExit::escape)
     // instead of being refused. The field's first key clears it.
     bool escapeLeavesUntouched = false;
+    // In: fieldText is a suggestion, which the first character typed
+    // replaces whole and which is drawn apart until edited. Out: whether it
+    // still is one.
+    bool suggested = false;
 };
 
 struct RankingEntry {

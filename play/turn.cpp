@@ -103,7 +103,8 @@ std::optional<std::string> askDiceToThrowAgain(console::Console& console, const 
                          .fieldColumn = kAnswerColumn,
                          .limitText = "54321",
                          .fieldText = answer.opening,
-                         .escapeLeavesUntouched = takeBackOffered};
+                         .escapeLeavesUntouched = takeBackOffered,
+                         .suggested = answer.isHint};
     editUntilAccepted(
         console, request,
         [](const FieldRequest& field) {
@@ -121,7 +122,8 @@ std::optional<int> askCategory(const GameState& state, console::Console& console
     FieldRequest request{.fieldRow = kCategoryAnswerRow,
                          .fieldColumn = kAnswerColumn,
                          .limitText = std::to_string(kSheetCategories),
-                         .fieldText = answer.opening};
+                         .fieldText = answer.opening,
+                         .suggested = answer.isHint};
     std::optional<int> chosen;
     editUntilAccepted(
         console, request,

@@ -256,6 +256,126 @@ TEST(FieldEditor, KeysWithoutAMeaningHereOnlyBeep) {
         }
 }
 
+// A hint in the dice field ("54321") or the category field ("13").
+FieldRequest suggestion(std::string limit, std::string hint) {
+    FieldRequest field = numericField(std::move(limit), std::move(hint));
+    field.suggested = true;
+    return field;
+}
+
+TEST(FieldEditor, ASuggestionGoesWithTheFirstCharacterTypedAndIsEditedByTheOtherKeys) {
+    const Color hint = Color::white, own = Color::brightWhite;
+    const struct {
+        const char* what;
+        FieldRequest request;
+        std::vector<std::string> keys;
+        // After the keys: the field ('.' for the filler), its colour, the
+        // cursor's column and the beeps so far.
+        std::string picture;
+        Color color;
+        int cursorColumn;
+        int beeps;
+        // What a last Enter returns; none when it is refused with a beep.
+        std::optional<std::string> returned;
+    } cases[] = {
+        {"dice: Enter alone takes it",
+         suggestion("54321", "  234"),
+         {},
+         "  234",
+         hint,
+         20,
+         0,
+         "  234"},
+        {"category: Enter alone takes it", suggestion("13", "13"), {}, "13", hint, 20, 0, "13"},
+        {"dice: the first digit replaces it whole",
+         suggestion("54321", "  234"),
+         {"1"},
+         "1....",
+         own,
+         21,
+         0,
+         "    1"},
+        {"category: the first digit replaces it whole",
+         suggestion("13", " 7"),
+         {"4"},
+         "4.",
+         own,
+         21,
+         0,
+         " 4"},
+        {"category: a second digit goes on after the first",
+         suggestion("13", " 7"),
+         {"1", "2"},
+         "12",
+         own,
+         21,
+         0,
+         "12"},
+        {"dice: Backspace clears it, then a digit",
+         suggestion("54321", "  234"),
+         {keys::backspace, "5"},
+         "5....",
+         own,
+         21,
+         0,
+         "    5"},
+        {"dice: Left makes it text, then a digit types over its first place",
+         suggestion("54321", "  234"),
+         {keys::left, "1"},
+         "1 234",
+         own,
+         21,
+         0,
+         " 1234"},
+        {"category: Right then a digit types over its second place",
+         suggestion("13", " 1"),
+         {keys::right, "3"},
+         " 3",
+         own,
+         21,
+         0,
+         " 3"},
+        {"dice: keys the field refuses beep and leave it a suggestion",
+         suggestion("54321", "  234"),
+         {"x", keys::up},
+         "  234",
+         hint,
+         20,
+         2,
+         "  234"},
+        {"category: the text the first digit leaves is checked as it stands",
+         suggestion("13", " 7"),
+         {"1", "4"},
+         "14",
+         own,
+         21,
+         0,
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditedField edit(c.request);
+        edit.driver.press(c.keys);
+        EXPECT_EQ(edit.field(), shown(c.picture));
+        for (int i = 0; i < static_cast<int>(c.picture.size()); ++i)
+            EXPECT_EQ(edit.driver.cell(23, 20 + i).attribute, color(c.color, Color::black))
+                << "column " << 20 + i;
+        EXPECT_EQ(edit.cursorColumn(), c.cursorColumn);
+        EXPECT_EQ(edit.driver.beeps(), c.beeps);
+
+        edit.driver.press(keys::enter);
+        ASSERT_EQ(edit.returned.has_value(), c.returned.has_value());
+        if (!c.returned) {
+            EXPECT_EQ(edit.driver.beeps(), c.beeps + 1);
+            continue;
+        }
+        EXPECT_EQ(edit.returned->fieldText, *c.returned);
+        EXPECT_EQ(edit.returned->suggested, c.color == hint);
+        // Taken, it is the answer, drawn as any.
+        EXPECT_EQ(edit.driver.cell(23, 20).attribute, color(own, Color::black));
+    }
+}
+
 TEST(FieldEditor, EndLeavesTheProgramFromAnyFieldWithoutReturning) {
     for (const FieldRequest& request : {textField(10), numericField("6"), numericField("54321")}) {
         SCOPED_TRACE(request.limitText);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "play/score_sheet.h"
 #include "play/turn.h"
 #include "play_fixture.h"
+#include "support/expected_screen.h"
 
 using namespace poker;
 using namespace poker::model;
@@ -65,6 +67,8 @@ TEST(Hints, TheFieldsOpenHoldingTheBestAnswerAndEnterTakesIt) {
     d.nextDice({3});
     d.start();
     EXPECT_EQ(d.text(23, 20, 5), "   24");
+    // In the light grey of a suggestion, not the white of typed text.
+    EXPECT_EQ(d.cell(23, 24).attribute, color(Color::white, Color::black));
     EXPECT_EQ(d.screen().cursorRow, 23);
     d.type("\r");
     EXPECT_EQ(d.text(23, 20, 5), "    4");
@@ -91,6 +95,18 @@ TEST(Hints, AHintIsEditedAsAnyAnswerAndComesBackWithShiftTab) {
     EXPECT_EQ(d.screen().cursorRow, 23);
     d.type("1\r");  // typed over the advice: die 1 again
     EXPECT_EQ(shown.back().throwsMade, 2);
+}
+
+TEST(Hints, ADigitTypedOverTheDiceHintThrowsThatDieAlone) {
+    std::vector<Turn> shown;
+    GameDriver d(yatzeeTurn({.hints = true}, "ANNA", shown));
+    d.nextDice({3, 1, 3, 2, 3});  // the hint: dice 2 and 4
+    d.nextDice({4});
+    d.start();
+    d.type("1\r");
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown.back().dice.items, (std::array<int, 5>{4, 1, 3, 2, 3}));
+    EXPECT_EQ(d.beeps(), 0);
 }
 
 TEST(ComputerSeat, TypesTheBestAnswersKeyByKeyAtAPersonsPace) {

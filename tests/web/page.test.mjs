@@ -634,6 +634,9 @@ test('a save waits while another tab holds the ranking file, then reads what tha
   await waitForScreen(a, 'the start screen', (screen) => screen.text(12, 12, 4) === 'Vuoi');
   await b.evaluate(holding, ['/classifiche/SCHIAPPE.YAT', table, null]);
   await a.keyboard.type('1');
+  // The table stays on the screen with the failure on its bottom row until Enter.
+  await waitForScreen(a, 'the failure under the table', (s) => s.text(25, 1, 80).includes('Permesso negato'));
+  await a.keyboard.press('Enter');
   assert.deepEqual(await ended(a), { status: '1', message: 'Permesso negato' });
   await b.evaluate(() => window.letGo());
 

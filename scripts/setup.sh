@@ -86,11 +86,14 @@ install_missing() {
         return 0
     fi
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
+    # What apt says on its error output (debconf's warning on a machine
+    # without apt-utils, among others) goes with the rest of its output, which
+    # play.sh keeps in its log, so that the terminal shows only our own lines.
+    apt-get update -qq 2>&1
     local install=(apt-get install -y -qq --no-install-recommends)
-    [ ${#missing[@]} -eq 0 ] || "${install[@]}" "${missing[@]}"
+    [ ${#missing[@]} -eq 0 ] || "${install[@]}" "${missing[@]}" 2>&1
     if [ ${#missingSound[@]} -ne 0 ]; then
-        "${install[@]}" "${missingSound[@]}" ||
+        "${install[@]}" "${missingSound[@]}" 2>&1 ||
             echo "Non si installa ${missingSound[*]}: la musica d'apertura resta muta." >&2
     fi
 }

@@ -105,6 +105,60 @@ add_custom_command(OUTPUT ${changelog}.gz
 add_custom_target(package_changelog ALL DEPENDS ${changelog}.gz)
 install(FILES ${CMAKE_BINARY_DIR}/doc/copyright ${changelog}.gz DESTINATION ${package_doc})
 
+# The game in the desktop's menus and software centres: its entry (it runs in
+# a terminal), its icon, a die in the game's colours, and its AppStream
+# metadata. The icon is drawn once, as SVG; the PNGs of the sizes the hicolor
+# theme lists are drawn from it at build time by rsvg-convert (Debian's
+# librsvg2-bin), so they never drift from it. Without rsvg-convert the SVG
+# alone is installed, and cpack refuses to make a package.
+set(desktop ${CMAKE_SOURCE_DIR}/docs/desktop)
+install(FILES ${desktop}/gioco-del-poker.desktop
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+install(FILES ${desktop}/gioco-del-poker.svg
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
+find_program(POKER_RSVG_CONVERT rsvg-convert)
+if(POKER_RSVG_CONVERT)
+  set(icons)
+  foreach(size 16 22 24 32 48 64 128 256)
+    set(png ${CMAKE_BINARY_DIR}/icons/${size}x${size}/gioco-del-poker.png)
+    add_custom_command(OUTPUT ${png}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}x${size}
+      COMMAND ${POKER_RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${desktop}/gioco-del-poker.svg
+      DEPENDS ${desktop}/gioco-del-poker.svg
+      COMMENT "Drawing the ${size}x${size} icon")
+    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps)
+    list(APPEND icons ${png})
+  endforeach()
+  add_custom_target(desktop_icons ALL DEPENDS ${icons})
+else()
+  message(STATUS "Icons: the SVG only (rsvg-convert, of librsvg2-bin, draws the PNGs)")
+  set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/no_package_without_icons.cmake)
+endif()
+# The metadata's licence is LICENSE's ("MIT License": MIT), its release the
+# changelog's newest entry: its version and its date.
+string(REGEX MATCH "^([A-Za-z0-9.+-]+) License" found "${licence}")
+if(NOT found)
+  message(FATAL_ERROR "LICENSE does not start with the name of its licence")
+endif()
+set(POKER_LICENCE ${CMAKE_MATCH_1})
+file(STRINGS ${CMAKE_SOURCE_DIR}/docs/debian/changelog trailer REGEX "^ -- " LIMIT_COUNT 1)
+string(REGEX MATCH "([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9])" found "${trailer}")
+set(day ${CMAKE_MATCH_1})
+set(year ${CMAKE_MATCH_3})
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND months "${CMAKE_MATCH_2}" month)
+if(NOT found OR month LESS 0)
+  message(FATAL_ERROR "The changelog's newest entry has no date: ${trailer}")
+endif()
+math(EXPR month "${month} + 1")
+string(REGEX REPLACE "^([0-9])$" "0\\1" month ${month})
+string(REGEX REPLACE "^([0-9])$" "0\\1" day ${day})
+set(POKER_RELEASE_DATE ${year}-${month}-${day})
+configure_file(${desktop}/org.example.gioco_del_poker.metainfo.xml.in
+  ${CMAKE_BINARY_DIR}/desktop/org.example.gioco_del_poker.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/desktop/org.example.gioco_del_poker.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+
 # The Debian package: cpack -G DEB in the build directory. Its dependencies
 # are computed by dpkg-shlibdeps from the libraries the program really links,
 # so a library the build starts or stops using changes them by itself.

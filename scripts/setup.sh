@@ -18,8 +18,8 @@ mode=${1:-play}
 # What a terminal can do is read from terminfo, through libtinfo (libncurses-dev).
 packages=(cmake g++ make pkg-config libncurses-dev)
 # The Debian package: dpkg-shlibdeps (dpkg-dev), which needs file, computes
-# its dependencies.
-packaging=(dpkg-dev file)
+# its dependencies; rsvg-convert (librsvg2-bin) draws its PNG icons.
+packaging=(dpkg-dev file librsvg2-bin)
 # pkg-config, among the packages above, finds ALSA too.
 sound=(libasound2-dev)
 # Debian 12's Node.js is 18: package.json keeps the page test's playwright-core
@@ -39,8 +39,9 @@ case "$mode" in
         packages+=(ncurses-term)
         # The fuzzers: clang with its libFuzzer and sanitizer runtimes.
         packages+=(clang libclang-rt-14-dev)
-        # The package test also runs Debian's package checker on it.
-        packages+=("${packaging[@]}" groff-base lintian "${sound[@]}")
+        # The package test also runs Debian's package checker on it, and
+        # validates its desktop entry and its AppStream metadata.
+        packages+=("${packaging[@]}" groff-base lintian desktop-file-utils appstream "${sound[@]}")
         packages+=("${page[@]}" chromium)
         # Chromium's toolkit needs a session bus package, and Debian's first
         # choice brings systemd, which headless Chromium never uses; dbus-x11

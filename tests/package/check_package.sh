@@ -22,7 +22,9 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version is $(field Version), the build says $version"
 [ "$(field Section)" = games ] || fail "Section is $(field Section)"
 
-# Exactly these files, the program executable by all, all owned by root.
+# Exactly these files, the program executable by all, all owned by root: the
+# program, its manual pages, its licence and history, and its entry in the
+# desktop's menus with its icons and metadata (checked by check_desktop.sh).
 contents=$(dpkg-deb --contents "$deb")
 files=$(awk '$1 !~ /^d/ { print $1, $2, $6 }' <<<"$contents" | sort)
 expected=$(sort <<'LIST'
@@ -31,6 +33,17 @@ expected=$(sort <<'LIST'
 -rw-r--r-- root/root ./usr/share/man/it/man6/poker.6.gz
 -rw-r--r-- root/root ./usr/share/doc/gioco-del-poker/copyright
 -rw-r--r-- root/root ./usr/share/doc/gioco-del-poker/changelog.gz
+-rw-r--r-- root/root ./usr/share/applications/gioco-del-poker.desktop
+-rw-r--r-- root/root ./usr/share/metainfo/org.example.gioco_del_poker.metainfo.xml
+-rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/gioco-del-poker.svg
+-rw-r--r-- root/root ./usr/share/icons/hicolor/16x16/apps/gioco-del-poker.png
+-rw-r--r-- root/root ./usr/share/icons/hicolor/22x22/apps/gioco-del-poker.png
+-rw-r--r-- root/root ./usr/share/icons/hicolor/24x24/apps/gioco-del-poker.png
+-rw-r--r-- root/root ./usr/share/icons/hicolor/32x32/apps/gioco-del-poker.png
+-rw-r--r-- root/root ./usr/share/icons/hicolor/48x48/apps/gioco-del-poker.png
+-rw-r--r-- root/root ./usr/share/icons/hicolor/64x64/apps/gioco-del-poker.png
+-rw-r--r-- root/root ./usr/share/icons/hicolor/128x128/apps/gioco-del-poker.png
+-rw-r--r-- root/root ./usr/share/icons/hicolor/256x256/apps/gioco-del-poker.png
 LIST
 )
 [ "$files" = "$expected" ] || fail "contents differ:"$'\n'"$contents"

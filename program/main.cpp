@@ -85,6 +85,11 @@ console::ProgramExit play(const render::Capabilities& capabilities, const PlayOp
 }  // namespace poker
 
 int main(int argc, char** argv) {
+    // Under a file-size limit a write past it fails with EFBIG, which every
+    // writer handles (the ranking file reports a full disk), instead of ending
+    // the program by SIGXFSZ: in the middle of a save, or of its message to a
+    // standard error that is a file. For the whole run, the help included.
+    signal(SIGXFSZ, SIG_IGN);
     // Arguments are answered before anything looks at the terminal.
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const std::string manual =

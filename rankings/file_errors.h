@@ -27,6 +27,8 @@ inline constexpr std::string_view kAFifo = "\x8A una FIFO";
 inline constexpr std::string_view kASocket = "\x8A un socket";
 inline constexpr std::string_view kNotAFile = "non \x8A un file";
 inline constexpr std::string_view kOthersDevice = "dispositivo dietro un collegamento altrui";
+inline constexpr std::string_view kOthersLink = "collegamento di chi non pu\x95 scrivere il file";
+inline constexpr std::string_view kSecondName = "secondo nome in una cartella altrui";
 
 // What a failure of the file adds to its message: the file's name and the
 // reason, as ": SCHIAPPE.YAT (permesso negato)".

@@ -7,9 +7,18 @@
 // directory's owner made is refused, so that another user cannot send our
 // reads and writes to a file of ours. Links found this way are never followed
 // by the system afterwards, so none can be put in their place meanwhile.
+//
+// Wherever a link is followed, the file it leads to must be one its maker
+// could write themselves: otherwise another user could aim the player's
+// rights at the player's own files, a deputy confused into overwriting them.
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "rankings/owned_file.h"
 
@@ -24,6 +33,9 @@ struct Place {
     // the player or by the owner of the directory it stands in.
     bool throughLink = false;
     bool linksOwnedNearby = true;
+    // The makers of the links on the way other than the player and root:
+    // the file must be one each of them could write.
+    std::vector<uid_t> linkMakers{};
 };
 
 // Fills `place` for `fileName` under `directory`; 0, or the reason (an
@@ -35,5 +47,14 @@ int locate(const std::filesystem::path& directory, const std::string& fileName, 
 // looked is refused), never blocking, never as our terminal; the descriptor,
 // or -1 with errno set.
 int openEntry(const Place& place, int flags);
+
+// Why the player must not use the file opened at `place`, whose status is
+// `opened`, in a few words; empty when nothing stands against it. A file
+// another user's link leads to is refused unless that user could write it
+// themselves (they own it, or its group or other write bit lets them); so is
+// a file of more than one name, in a directory others may write, unless all
+// of them could (any of them may have made the second name); and a device
+// behind a link that neither the player nor the owner of its directory made.
+std::string_view refusedTarget(const Place& place, const struct stat& opened);
 
 }  // namespace poker

@@ -1,7 +1,6 @@
 #include "rankings/locked_table.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,44 +58,24 @@ std::string readTable(console::Console& console, int fd) {
 
 namespace {
 
-// A write past the file-size limit must fail with EFBIG, which is reported
-// like a full disk, not end the program by its signal: ignored while we
-// write, whatever the console does with it.
-class FileSizeSignalIgnored {
-  public:
-    FileSizeSignalIgnored() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        ::sigaction(SIGXFSZ, &ignore, &previous_);
-    }
-    ~FileSizeSignalIgnored() { ::sigaction(SIGXFSZ, &previous_, nullptr); }
-    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
-    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
-
-  private:
-    struct sigaction previous_ {};
-};
-
-// After a write of a file cut off `done` bytes in: the record it cut gets its
-// old bytes back, and the file its old length if the write grew it, so that
-// every record is wholly new or wholly old. `old` is the table as it was,
-// `oldSize` how long the file was. Whatever fails here, the reason the write
-// stopped is still what the players are told.
-void putBackCutRecord(int fd, std::size_t done, const std::string& old, off_t oldSize) {
-    const std::size_t start = done - done % kRecordBytes;
-    if (start == done) return;
+// After a write of the table cut off `done` bytes in: the file gets back the
+// table it held, `old`, and its old length, `oldSize`, if the write grew it.
+// A table half new and half old would mix two rankings, and could lose an
+// entry that moved down in the new one. Only bytes the write reached are put
+// back, so the limit that stopped it does not stop this. Whatever fails here,
+// the reason the write stopped is still what the players are told.
+void putBackOldTable(int fd, std::size_t done, const std::string& old, off_t oldSize) {
     const std::size_t oldEnd = static_cast<std::size_t>(std::max<off_t>(oldSize, 0));
-    for (std::size_t at = start; at < std::min(done, oldEnd);) {
-        const ssize_t put =
-            ::pwrite(fd, old.data() + at, std::min(done, oldEnd) - at, static_cast<off_t>(at));
+    const std::size_t end = std::min(done, oldEnd);
+    for (std::size_t at = 0; at < end;) {
+        const ssize_t put = ::pwrite(fd, old.data() + at, end - at, static_cast<off_t>(at));
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) return;
         at += static_cast<std::size_t>(put);
     }
     if (oldEnd < done) {
         int cut;
-        do cut = ::ftruncate(fd, static_cast<off_t>(std::max(oldEnd, start)));
+        do cut = ::ftruncate(fd, static_cast<off_t>(oldEnd));
         while (cut != 0 && errno == EINTR);
     }
 }
@@ -107,7 +86,6 @@ void writeTable(console::Console& console, int fd, const std::string& bytes,
                 const std::string& old) {
     struct stat before {};
     if (::fstat(fd, &before) != 0) failOnRankingFile(console, errno);
-    const FileSizeSignalIgnored quiet;
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t put =
@@ -116,7 +94,7 @@ void writeTable(console::Console& console, int fd, const std::string& bytes,
         if (put <= 0) {
             // nothing taken and no reason given: the disk is full
             const int error = put < 0 ? errno : ENOSPC;
-            if (S_ISREG(before.st_mode)) putBackCutRecord(fd, done, old, before.st_size);
+            if (S_ISREG(before.st_mode)) putBackOldTable(fd, done, old, before.st_size);
             failOnRankingFile(console, error);
         }
         done += static_cast<std::size_t>(put);

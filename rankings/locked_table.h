@@ -39,8 +39,9 @@ std::string readTable(console::Console& console, int fd);
 // One write for the whole table, so no signal can stop a save between two
 // records. Should the system take only part of it, the rest is offered again
 // and the reason it is refused is what the players are told; `old`, the
-// table the file held, mends a record the refusal cut, so that every record
-// is wholly new or wholly old.
+// table the file held, is then put back whole, so that the file holds the
+// old table or the new one, never a mix. A write past the file-size limit
+// fails with EFBIG, as the program ignores SIGXFSZ for its whole run.
 void writeTable(console::Console& console, int fd, const std::string& bytes,
                 const std::string& old);
 

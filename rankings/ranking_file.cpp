@@ -71,10 +71,10 @@ void loadRanking(GameState& state, RankingFile& file, console::Console& console)
     if (::fstat(fd, &opened) != 0) failOnRankingFile(console, errno);
     if (!mayHoldRanking(opened.st_mode))
         failOnRankingFile(console, EACCES, notAFile(opened.st_mode));
-    // A device takes our writes as they come, so none is written to through
-    // a link that someone else may have put there.
-    if (S_ISCHR(opened.st_mode) && !place.linksOwnedNearby)
-        failOnRankingFile(console, EACCES, kOthersDevice);
+    // Judged by the file now open, so that nothing put in its place since
+    // the walk can pass for it.
+    if (const std::string_view refused = refusedTarget(place, opened); !refused.empty())
+        failOnRankingFile(console, EACCES, refused);
     // From here on reads and writes wait for the file as they always did.
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)

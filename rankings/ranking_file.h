@@ -42,8 +42,10 @@ struct RankingFile {
 // A symbolic link is followed only where the kernel's rule for protected
 // symlinks would follow it (the player's own, or one in a directory that is
 // not both sticky and writable by all, or the directory owner's), never to
-// create a file, and to a device only if the player or the owner of the
-// link's directory made it.
+// create a file, to a device only if the player or the owner of the link's
+// directory made it, and to a file only if every other user who made a link
+// on the way could write it themselves (refusedTarget); a file of several
+// names in a directory others may write is refused unless they could too.
 void loadRanking(GameState& state, RankingFile& file, console::Console& console);
 
 // Writes ranks 1-10 as records 1-10 in place, in one write. If another run
@@ -51,9 +53,8 @@ void loadRanking(GameState& state, RankingFile& file, console::Console& console)
 // instead: the totals of a game that no save has written yet are merged into
 // it (mergeIntoSaved), and without such a game it is kept as it is. Either
 // way `state.ranking` is then what the file holds; when that changed it, `tableChanged` is called
-// before the write, with the file still locked. A write cut short leaves the
-// bytes before the cut new and the rest as they were, a record the cut went
-// through included.
+// before the write, with the file still locked. A write cut short puts the
+// old table back: the file holds the old table or the new one, never a mix.
 void saveRanking(GameState& state, RankingFile& file, console::Console& console,
                  const std::function<void()>& tableChanged = {});
 

@@ -117,17 +117,12 @@ void installSignalHandlers() {
     for (int signal : kLoopSignals) install(signal, onLoopSignal, SA_RESTART);
     forEachEndingSignal([](int signal) { install(signal, onLoopSignal, SA_RESTART); });
     for (int signal : kCrashSignals) install(signal, onCrashSignal, SA_RESETHAND);
-    // A write past the file-size limit fails with EFBIG, which the ranking
-    // file reports like a full disk, instead of ending the program.
-    sigaction(SIGXFSZ, nullptr, &gPreviousActions[SIGXFSZ]);
-    signal(SIGXFSZ, SIG_IGN);
 }
 
 void restoreSignalHandlers() {
     for (int signal : kLoopSignals) sigaction(signal, &gPreviousActions[signal], nullptr);
     forEachEndingSignal([](int signal) { sigaction(signal, &gPreviousActions[signal], nullptr); });
     for (int signal : kCrashSignals) sigaction(signal, &gPreviousActions[signal], nullptr);
-    sigaction(SIGXFSZ, &gPreviousActions[SIGXFSZ], nullptr);
 }
 
 KernelJobControl::KernelJobControl() {

@@ -352,29 +352,6 @@ TEST(RankingFile, FailuresEndTheProgramWithTheirMessageAndLoseNothing) {
     }
 }
 
-TEST(RankingFile, ASaveThatFailsLeavesTheRecordsBeforeItNewAndTheRestAsTheyWere) {
-    SharedDirectory directory;
-    const std::string before = kTenRecords + kTrailer;
-    writeBytes(directory.path / "SCHIAPPE.YAT", before);
-    fs::permissions(directory.path / "SCHIAPPE.YAT", fs::perms::all);
-    // Writes may reach byte 39 and no further: records 1-3 go through, the fourth fails.
-    const Outcome outcome = runAsNobody(
-        [](GameState& state, RankingFile& file, Console& console) {
-            file.name = "SCHIAPPE.YAT";
-            loadRanking(state, file, console);
-            for (RankingEntry& entry : state.ranking) entry = {"NUOVO", "  1", ""};
-            saveRanking(state, file, console);
-            return ProgramExit{};
-        },
-        directory.path, 39);
-    ASSERT_TRUE(outcome.ended) << "status " << outcome.exit.status;
-    EXPECT_EQ(outcome.exit.message, "Disco pieno");
-    EXPECT_NE(outcome.exit.status, 0);
-    const std::string after = readBytes(directory.path / "SCHIAPPE.YAT");
-    EXPECT_EQ(after.substr(0, 39), "NUOVO       1NUOVO       1NUOVO       1");
-    EXPECT_EQ(after.substr(39), before.substr(39));
-}
-
 namespace {
 
 // One run of the game in this process: its own console, state and open file.
@@ -504,27 +481,29 @@ void asNobody(const std::function<bool()>& make) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("nobody failed");
 }
 
-// The kernel's own guard against links in shared directories, switched off
-// for the test where the machine lets us, so that only the game's guard
-// stands between a planted link and the file; put back afterwards.
-class KernelLinkGuardOff {
+// One of the kernel's own guards against links in shared directories
+// (fs.protected_symlinks, fs.protected_hardlinks), switched off for the test
+// where the machine lets us, so that only the game's guard stands between a
+// planted link and the file; put back afterwards.
+class KernelGuardOff {
   public:
-    KernelLinkGuardOff() {
-        was_ = readBytes(kPath);
-        std::ofstream(kPath) << "0\n";
-        now_ = readBytes(kPath);
+    explicit KernelGuardOff(std::string name) : name_(std::move(name)) {
+        was_ = readBytes(path());
+        std::ofstream(path()) << "0\n";
+        now_ = readBytes(path());
     }
-    ~KernelLinkGuardOff() {
-        if (!was_.empty() && was_ != now_) std::ofstream(kPath) << was_;
+    ~KernelGuardOff() {
+        if (!was_.empty() && was_ != now_) std::ofstream(path()) << was_;
     }
+    KernelGuardOff(const KernelGuardOff&) = delete;
+    KernelGuardOff& operator=(const KernelGuardOff&) = delete;
+    bool off() const { return now_.rfind('0', 0) == 0; }
     // What the test ran under, for its report.
-    std::string state() const {
-        return "fs.protected_symlinks = " + now_.substr(0, now_.find('\n'));
-    }
+    std::string state() const { return "fs." + name_ + " = " + now_.substr(0, now_.find('\n')); }
 
   private:
-    static constexpr const char* kPath = "/proc/sys/fs/protected_symlinks";
-    std::string was_, now_;
+    std::string path() const { return "/proc/sys/fs/" + name_; }
+    std::string name_, was_, now_;
 };
 
 // What a load and a save of the beginners' ranking in `directory` came to:
@@ -543,25 +522,54 @@ std::string loadAndSaveMessage(const fs::path& directory) {
 
 }  // namespace
 
-TEST(RankingFile, ALinkInASharedDirectoryIsFollowedOnlyWhereTheKernelsRuleWould) {
+// Links and second names that another user, nobody, made, and the game
+// played by root: a link is followed where the kernel's rule for protected
+// symlinks would follow it, and only to a file its maker could write
+// themselves; a file of two names in a folder others write must be one they
+// could write too. Devices keep their rule: only the player's links, or the
+// folder owner's, lead to one.
+TEST(RankingFile, ALinkOrASecondNameLeadsOnlyToAFileItsMakerCouldWrite) {
     ASSERT_EQ(geteuid(), 0u) << "the game plays as root here, the links are nobody's";
-    const KernelLinkGuardOff guardOff;
-    SCOPED_TRACE(guardOff.state());
+    const KernelGuardOff symlinksGuardOff("protected_symlinks");
+    const KernelGuardOff hardlinksGuardOff("protected_hardlinks");
+    SCOPED_TRACE(symlinksGuardOff.state() + ", " + hardlinksGuardOff.state());
     const std::string table = kTenRecords + kTrailer;
     const std::string saved = "NUOVO     300" + table.substr(13);
     // The player's files elsewhere, in a place nobody else can reach.
     TemporaryDirectory own("poker-own");
     const fs::path victim = own / "segreto";
     const fs::path elsewhere = own / "classifica";
+    // In the shared folder's parent, which nobody may read but not write: a
+    // file of the player's nobody can reach, to give a second name.
+    const auto reachable = [](const fs::path& d) { return d.parent_path() / "mia"; };
 
     const auto sticky = [](const fs::path& d) {
         fs::permissions(d, fs::perms::all | fs::perms::sticky_bit);
+    };
+    // A family's folder: root's, its group's to write, new names in the group.
+    const auto groupFolder = [](const fs::path& d) {
+        ASSERT_EQ(chown(d.c_str(), 0, kNobody), 0);
+        ASSERT_EQ(chmod(d.c_str(), 02775), 0);
     };
     const auto nobodysLink = [](const fs::path& target, const fs::path& link) {
         asNobody([&] { return symlink(target.c_str(), link.c_str()) == 0; });
     };
     const auto ownLink = [](const fs::path& target, const fs::path& link) {
         fs::create_symlink(target, link);
+    };
+    // A second name nobody gives a file of the player's; where the kernel
+    // forbids that, root gives it, as the game cannot tell who did.
+    const auto nobodysSecondName = [&](const fs::path& target, const fs::path& name) {
+        if (hardlinksGuardOff.off())
+            asNobody([&] { return link(target.c_str(), name.c_str()) == 0; });
+        else
+            fs::create_hard_link(target, name);
+    };
+    // A file the group may write, for the family's shared ranking.
+    const auto groupsFile = [&](const fs::path& file) {
+        writeBytes(file, table);
+        ASSERT_EQ(chown(file.c_str(), 0, kNobody), 0);
+        ASSERT_EQ(chmod(file.c_str(), 0664), 0);
     };
     const struct {
         const char* what;
@@ -612,16 +620,66 @@ TEST(RankingFile, ALinkInASharedDirectoryIsFollowedOnlyWhereTheKernelsRuleWould)
              ownLink("./sotto/../sotto/vera", d / "SCHIAPPE.YAT");
          },
          "", [&](const fs::path& d) { EXPECT_EQ(readBytes(d / "sotto" / "vera"), saved); }},
-        {"a link by the owner of the sticky directory",
+        {"a link by the owner of the sticky directory to a file of that owner's",
+         [&](const fs::path& d) {
+             sticky(d);
+             ASSERT_EQ(chown(d.c_str(), kNobody, kNobody), 0);
+             writeBytes(d / "loro", table);
+             ASSERT_EQ(chown((d / "loro").c_str(), kNobody, kNobody), 0);
+             nobodysLink(d / "loro", d / "SCHIAPPE.YAT");
+         },
+         "", [&](const fs::path& d) { EXPECT_EQ(readBytes(d / "loro"), saved); }},
+        {"a link by the owner of the sticky directory to a file of the player's",
          [&](const fs::path& d) {
              sticky(d);
              ASSERT_EQ(chown(d.c_str(), kNobody, kNobody), 0);
              nobodysLink(elsewhere, d / "SCHIAPPE.YAT");
          },
+         kAccess, [&](const fs::path&) { EXPECT_EQ(readBytes(elsewhere), table); }},
+        {"another user's link to a file of the player's, in a directory all may write",
+         [&](const fs::path& d) { nobodysLink(elsewhere, d / "SCHIAPPE.YAT"); }, kAccess,
+         [&](const fs::path&) { EXPECT_EQ(readBytes(elsewhere), table); }},
+        {"a group's folder: a member's link to a file of the player's",
+         [&](const fs::path& d) {
+             groupFolder(d);
+             nobodysLink(victim, d / "SCHIAPPE.YAT");
+         },
+         kAccess, [&](const fs::path&) { EXPECT_EQ(readBytes(victim), table); }},
+        {"a group's folder: a member's link to a file the group may write",
+         [&](const fs::path& d) {
+             groupFolder(d);
+             groupsFile(elsewhere);
+             nobodysLink(elsewhere, d / "SCHIAPPE.YAT");
+         },
          "", [&](const fs::path&) { EXPECT_EQ(readBytes(elsewhere), saved); }},
-        {"another user's link in a directory that is not sticky",
-         [&](const fs::path& d) { nobodysLink(elsewhere, d / "SCHIAPPE.YAT"); }, "",
-         [&](const fs::path&) { EXPECT_EQ(readBytes(elsewhere), saved); }},
+        {"a group's folder: the player's own link to a file of the player's",
+         [&](const fs::path& d) {
+             groupFolder(d);
+             ownLink(elsewhere, d / "SCHIAPPE.YAT");
+         },
+         "", [&](const fs::path&) { EXPECT_EQ(readBytes(elsewhere), saved); }},
+        {"a group's folder: a member's second name for a file of the player's",
+         [&](const fs::path& d) {
+             groupFolder(d);
+             writeBytes(reachable(d), table);
+             nobodysSecondName(reachable(d), d / "SCHIAPPE.YAT");
+         },
+         kAccess, [&](const fs::path& d) { EXPECT_EQ(readBytes(reachable(d)), table); }},
+        {"a group's folder: a second name for a file the group may write",
+         [&](const fs::path& d) {
+             groupFolder(d);
+             groupsFile(reachable(d));
+             asNobody(
+                 [&] { return link(reachable(d).c_str(), (d / "SCHIAPPE.YAT").c_str()) == 0; });
+         },
+         "", [&](const fs::path& d) { EXPECT_EQ(readBytes(reachable(d)), saved); }},
+        {"another user's directory with their link to a file of the player's",
+         [&](const fs::path& d) {
+             ASSERT_EQ(chown(d.c_str(), kNobody, kNobody), 0);
+             ASSERT_EQ(chmod(d.c_str(), 0755), 0);
+             nobodysLink(victim, d / "SCHIAPPE.YAT");
+         },
+         kAccess, [&](const fs::path&) { EXPECT_EQ(readBytes(victim), table); }},
         {"another user's link to a device, in a directory that is not sticky",
          [&](const fs::path& d) { nobodysLink("/dev/full", d / "SCHIAPPE.YAT"); }, kAccess,
          [](const fs::path&) {}},
@@ -636,6 +694,8 @@ TEST(RankingFile, ALinkInASharedDirectoryIsFollowedOnlyWhereTheKernelsRuleWould)
         SCOPED_TRACE(c.what);
         writeBytes(victim, table);
         writeBytes(elsewhere, table);
+        ASSERT_EQ(chown(elsewhere.c_str(), 0, 0), 0);
+        ASSERT_EQ(chmod(elsewhere.c_str(), 0644), 0);
         SharedDirectory directory;
         c.prepare(directory.path);
         EXPECT_EQ(loadAndSaveMessage(directory.path), c.message);
@@ -644,41 +704,40 @@ TEST(RankingFile, ALinkInASharedDirectoryIsFollowedOnlyWhereTheKernelsRuleWould)
     }
 }
 
-TEST(RankingFile, AWriteCutByTheFileSizeLimitLeavesEachRecordWhollyNewOrWhollyOld) {
+TEST(RankingFile, ASaveCutAnywhereInTheTableLeavesTheOldTableOrTheNewNeverAMix) {
     const std::string full = kTenRecords + kTrailer;
-    const struct {
-        std::size_t size;  // of the file before the save
-        rlim_t limit;
-    } cases[] = {
-        {full.size(), 100},  // a full table: record 8 is cut after 9 of its 13 bytes
-        {0, 20},             // a new file: record 2 was not there
-        {45, 50},            // a short file: record 4 was there in part
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE("a file of " + std::to_string(c.size) + " bytes, a limit of " +
-                     std::to_string(c.limit));
-        SharedDirectory directory;
-        const std::string before = full.substr(0, c.size);
-        writeBytes(directory.path / "SCHIAPPE.YAT", before);
-        fs::permissions(directory.path / "SCHIAPPE.YAT", fs::perms::all);
-        const Outcome outcome = runAsNobody(
-            [](GameState& state, RankingFile& file, Console& console) {
-                // The console's own guard is not needed: the save keeps the
-                // signal of the limit from ending the program.
-                signal(SIGXFSZ, SIG_DFL);
-                file.name = "SCHIAPPE.YAT";
-                loadRanking(state, file, console);
-                for (RankingEntry& entry : state.ranking) entry = {"NUOVO", "  1", ""};
-                saveRanking(state, file, console);
-                return ProgramExit{};
-            },
-            directory.path, c.limit);
-        ASSERT_TRUE(outcome.ended) << "status " << outcome.exit.status;
-        EXPECT_EQ(outcome.exit.message, "Disco pieno");
-        const std::size_t whole = c.limit - c.limit % 13;
-        std::string expected;
-        for (std::size_t at = 0; at < whole; at += 13) expected += "NUOVO       1";
-        if (before.size() > whole) expected += before.substr(whole);
-        EXPECT_EQ(readBytes(directory.path / "SCHIAPPE.YAT"), expected);
+    std::string fresh;
+    for (int rank = 1; rank <= kRanks; ++rank) fresh += "NUOVO       1";
+    // A full table with bytes after it, a new file, and one cut inside record 4;
+    // a file-size limit at every byte of the table, and just past it.
+    for (const std::size_t size : {full.size(), std::size_t{0}, std::size_t{45}}) {
+        const std::string before = full.substr(0, size);
+        std::string after = fresh;
+        if (before.size() > after.size()) after += before.substr(after.size());
+        for (rlim_t limit = 0; limit <= kTableBytes; ++limit) {
+            SCOPED_TRACE("a file of " + std::to_string(size) + " bytes, a limit of " +
+                         std::to_string(limit));
+            SharedDirectory directory;
+            writeBytes(directory.path / "SCHIAPPE.YAT", before);
+            fs::permissions(directory.path / "SCHIAPPE.YAT", fs::perms::all);
+            const Outcome outcome = runAsNobody(
+                [](GameState& state, RankingFile& file, Console& console) {
+                    file.name = "SCHIAPPE.YAT";
+                    loadRanking(state, file, console);
+                    for (RankingEntry& entry : state.ranking) entry = {"NUOVO", "  1", ""};
+                    saveRanking(state, file, console);
+                    return ProgramExit{};
+                },
+                directory.path, limit);
+            const std::string left = readBytes(directory.path / "SCHIAPPE.YAT");
+            if (limit < kTableBytes) {
+                ASSERT_TRUE(outcome.ended) << "status " << outcome.exit.status;
+                EXPECT_EQ(outcome.exit.message, "Disco pieno");
+                ASSERT_EQ(left, before);
+            } else {
+                EXPECT_EQ(outcome.exit.status, 0) << outcome.exit.message;
+                ASSERT_EQ(left, after);
+            }
+        }
     }
 }

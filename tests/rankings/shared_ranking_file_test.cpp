@@ -302,7 +302,10 @@ TEST(SharedRankingFile, AFifoInEitherFilesPlaceIsRefusedInEveryModeWithoutAHang)
     }
 }
 
-TEST(SharedRankingFile, AFileSizeLimitIsAFullDiskAndTheWriteStopsWhereTheLimitIs) {
+// A file-size limit is a full disk: the save stops, the file keeps its old
+// table whole, and the program ends with its message, also when that
+// message goes to a file under the same limit and is cut there.
+TEST(SharedRankingFile, AFileSizeLimitIsAFullDiskThatLeavesTheOldTableWhole) {
     const char* binary = pokerBinary();
     if (!binary) GTEST_SKIP() << "POKER_BINARY is not set";
     // Old entries every game beats, so that a save changes the first bytes.
@@ -311,29 +314,41 @@ TEST(SharedRankingFile, AFileSizeLimitIsAFullDiskAndTheWriteStopsWhereTheLimitIs
         low.entries.emplace_back("BASSO" + std::to_string(rank), rank <= 4 ? 4 : 1);
     const std::string before = low.bytes();
 
-    TemporaryDirectory nothing, part;
-    writeBytes(nothing / "SCHIAPPE.YAT", before);
-    writeBytes(part / "SCHIAPPE.YAT", before);
-    ProgramOptions noBytes, someBytes;
+    TemporaryDirectory nothing, part, told, messages;
+    for (const TemporaryDirectory* d : {&nothing, &part, &told})
+        writeBytes(*d / "SCHIAPPE.YAT", before);
+    const fs::path errorsFile = messages / "errori";
+    const int errors = ::open(errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(errors, 0);
+    ProgramOptions noBytes, someBytes, toAFile;
     noBytes.fileSizeLimit = 0;
-    someBytes.fileSizeLimit = 65;
+    someBytes.fileSizeLimit = 70;  // inside the sixth record
+    toAFile.fileSizeLimit = 20;
+    toAFile.errors = errors;
     PtyRun looks(binary, nothing.path(), noBytes);  // only looks: the same bytes, not one taken
-    PtyRun plays(binary, part.path(), someBytes);   // a game's table, the first 65 bytes of it
-    ASSERT_TRUE(skipOpenings({&looks, &plays}));
-    looks.type("1\r1\r");  // the failure of the save waits for Enter
+    PtyRun plays(binary, part.path(), someBytes);   // a game's table, cut off inside it
+    PtyRun tells(binary, told.path(), toAFile);     // only looks, and says so into a file
+    ::close(errors);
+    ASSERT_TRUE(skipOpenings({&looks, &plays, &tells}));
+    // The failure of the save waits for Enter.
+    looks.type("1\r1\r");
+    tells.type("1\r1\r");
     const std::vector<int> totals = playUpToTheEnd({&plays}, {"LIMITE"});
     ASSERT_EQ(totals.size(), 1u);
     plays.type("\r\r");
 
-    for (PtyRun* run : {&looks, &plays}) {
-        EXPECT_TRUE(run->exitsWith(1));
+    for (PtyRun* run : {&looks, &plays, &tells}) {
+        EXPECT_TRUE(run->exitsWith(1)) << "ended otherwise, by SIGXFSZ say";
         EXPECT_TRUE(run->handedBack());
-        EXPECT_TRUE(run->says(U"Disco pieno"));
     }
-    EXPECT_EQ(readBytes(nothing / "SCHIAPPE.YAT"), before);
+    for (PtyRun* run : {&looks, &plays}) EXPECT_TRUE(run->says(U"Disco pieno"));
+    const std::string said = readBytes(errorsFile);
+    EXPECT_EQ(said.size(), 20u) << said;
+    EXPECT_EQ(said.rfind("Disco pieno", 0), 0u) << said;
     const std::string merged = mergedRecords(before.substr(0, kTableBytes), "LIMITE", totals[0]);
-    ASSERT_NE(merged.substr(0, 65), before.substr(0, 65));
-    EXPECT_EQ(readBytes(part / "SCHIAPPE.YAT"), merged.substr(0, 65) + before.substr(65));
+    ASSERT_NE(merged.substr(0, 70), before.substr(0, 70));
+    for (const TemporaryDirectory* d : {&nothing, &part, &told})
+        EXPECT_EQ(readBytes(*d / "SCHIAPPE.YAT"), before);
 }
 
 TEST(SharedRankingFile, TheRankingIsOnTheScreenWhileItsSaveWaitsForAnotherProgramsLock) {

@@ -12,6 +12,10 @@
 
 namespace poker::console {
 
+// The shortest time between two bells: the console sounds no beep sooner
+// after the last one.
+inline constexpr double kBeepSpacingSeconds = 0.1;
+
 struct Input {
     std::vector<std::string> keys;  // key texts: one character, or code 0 + scan code
     bool interrupted = false;       // Ctrl+C, our Ctrl+Break

@@ -10,6 +10,10 @@ namespace {
 // comes beyond is let go, unheard: a flood would otherwise grow without end,
 // and beep for every key.
 constexpr std::size_t kMostQueuedKeys = 8192;
+// The longest line readLine keeps, as long as a line of BASIC: far more than
+// any answer it asks for. What is typed beyond is let go unseen, as the queue
+// lets go of its excess, so a flood at the question cannot grow the program.
+constexpr std::size_t kLongestLine = 255;
 }  // namespace
 
 Console::Console(Backend& backend) : backend_(backend) {}
@@ -248,7 +252,7 @@ std::string Console::readLine() {
                 if (typed.empty()) continue;
                 typed.pop_back();
                 eraseBack();
-            } else if (code >= 32 && code != 127) {
+            } else if (code >= 32 && code != 127 && typed.size() < kLongestLine) {
                 typed += static_cast<char>(code);
                 putGlyph(code);
             }
@@ -289,6 +293,12 @@ void Console::delay(double seconds) {
 }
 
 void Console::beep() {
+    // However many refused keys come, the bell rings at most once in its
+    // spacing; the beeps between go unheard and cost nothing, so a flood of
+    // refused keys is drained at once instead of ringing for minutes.
+    const double now = backend_.monotonicSeconds();
+    if (lastBeep_ && now - *lastBeep_ < kBeepSpacingSeconds) return;
+    lastBeep_ = now;
     flush();
     backend_.beep();
 }

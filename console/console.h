@@ -54,6 +54,8 @@ class Console {
     void waitForEnter();
     // The next key if one comes within `seconds`, else nothing (an empty text).
     std::string readKeyWithin(double seconds);
+    // "? ", then a line typed with echo until Enter; at most 255 characters
+    // of it are kept and shown, the rest dropped.
     std::string readLine();
 
     // Time, sound and chance.
@@ -63,6 +65,8 @@ class Console {
     void waitForKeyPress() { pause(std::nullopt); }
     // Waits without being shortened by keys (they stay queued): tunes, dice.
     void delay(double seconds);
+    // The bell, at most once in kBeepSpacingSeconds: a beep sooner after the
+    // last one is not sounded.
     void beep();
     // Returns when the last note has been heard; keys typed meanwhile stay queued.
     void playTune(const std::vector<sound::Note>& notes);
@@ -116,6 +120,7 @@ class Console {
     int background_ = 0;
     std::deque<std::string> queue_;
     std::function<bool()> idleWork_;
+    std::optional<double> lastBeep_;  // when the bell last rang, on the backend's clock
 };
 
 }  // namespace poker::console

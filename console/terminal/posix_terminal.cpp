@@ -12,13 +12,17 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "console/model/fold.h"
 #include "console/sound/tune_samples.h"
 #include "console/terminal/signals.h"
+#include "console/terminal/terminal_writes.h"
 #include "console/terminal/typed_keys.h"
 
 namespace poker::terminal {
@@ -209,9 +213,16 @@ void PosixTerminal::leaveModes() {
     offerSizeBack(false, 0, 0);
     resizeAsked_ = false;
     modesToEnter_.clear();
-    setModes(in_, gSignalState.savedModes, TCSADRAIN);
+    // The modes change once what we wrote has gone out in ours, as TCSADRAIN
+    // waits for; on the way out by a signal, no later than the bound.
+    int when = TCSADRAIN;
+    if (leaving_) {
+        drainWithin(out_, leaveBy_);
+        when = TCSANOW;
+    }
+    setModes(in_, gSignalState.savedModes, when);
     if (gSignalState.outputModesFd >= 0)
-        setModes(gSignalState.outputModesFd, gSignalState.savedOutputModes, TCSADRAIN);
+        setModes(gSignalState.outputModesFd, gSignalState.savedOutputModes, when);
     gSignalState.rawModes = 0;
     repaintDue_ = true;
 }
@@ -295,6 +306,9 @@ console::Input PosixTerminal::waitInput(std::optional<double> timeoutSeconds) {
     std::optional<double> deadline;
     if (timeoutSeconds) deadline = monotonicSeconds() + std::max(0.0, *timeoutSeconds);
     for (;;) {
+        // Signals that came while we wrote, and those a redraw meets in turn.
+        while (!pendingSignals_.empty() && !endsTheProgram(result)) handleSignals(result);
+        if (endsTheProgram(result)) break;
         long long waitMs = -1;  // without limit
         if (deadline) waitMs = millisecondsUpTo(*deadline - monotonicSeconds());
         if (const auto escapeDue = decoder_.deadline()) {
@@ -317,32 +331,71 @@ console::Input PosixTerminal::waitInput(std::optional<double> timeoutSeconds) {
         }
         addGivenUpKeys(decoder_, nowMs(), result);
 
-        if (!result.keys.empty() || result.interrupted || result.terminatingSignal) return result;
-        if (deadline && monotonicSeconds() >= *deadline) return result;
+        if (!result.keys.empty() || endsTheProgram(result)) break;
+        if (deadline && monotonicSeconds() >= *deadline) break;
     }
+    if (endsTheProgram(result)) startLeaving();
+    return result;
 }
 
 console::Input PosixTerminal::takeSignals() {
     console::Input result;
-    if (gSignalState.arrived) handleSignals(result);
+    if (gSignalState.arrived || !pendingSignals_.empty()) handleSignals(result);
+    if (endsTheProgram(result)) startLeaving();
     return result;
 }
 
-void PosixTerminal::handleSignals(console::Input& result) {
+bool PosixTerminal::endsTheProgram(const console::Input& input) {
+    return input.interrupted || input.terminatingSignal != 0;
+}
+
+void PosixTerminal::startLeaving() {
+    if (leaving_) return;
+    leaving_ = true;
+    leaveBy_ = nowMs() + kHandBackMs;
+}
+
+void PosixTerminal::takeSignalPipe() {
     gSignalState.arrived = 0;
     unsigned char signals[64];
-    bool redraw = false;
     for (;;) {
         const ssize_t n = read(gSignalState.pipe[0], signals, sizeof signals);
         if (n <= 0) break;
         for (ssize_t i = 0; i < n; ++i) {
-            switch (const int signal = signals[i]) {
+            const auto signal = static_cast<char>(signals[i]);
+            // Once is enough: a storm of them while the terminal reads
+            // nothing must not pile up.
+            if (pendingSignals_.find(signal) == std::string::npos) pendingSignals_ += signal;
+            switch (signals[i]) {
+                case SIGTSTP:
+                case SIGTTIN:
+                case SIGTTOU:
+                case SIGCONT:
+                case SIGWINCH:
+                    break;
+                default:  // Ctrl+C or a signal that ends the program
+                    startLeaving();
+                    break;
+            }
+        }
+    }
+}
+
+void PosixTerminal::handleSignals(console::Input& result) {
+    takeSignalPipe();
+    bool redraw = false;
+    while (!pendingSignals_.empty()) {
+        const std::string signals = std::exchange(pendingSignals_, {});
+        for (const char byte : signals) {
+            switch (const int signal = static_cast<unsigned char>(byte)) {
                 case SIGINT:
                     result.interrupted = true;
                     break;
                 case SIGTSTP:
                 case SIGTTIN:
                 case SIGTTOU:
+                    // A program on its way out hands the terminal back for good instead.
+                    if (leaving_) break;
                     suspend(signal);
                     redraw = true;
                     break;
@@ -360,8 +413,11 @@ void PosixTerminal::handleSignals(console::Input& result) {
                     break;
             }
         }
+        // Those that came meanwhile, the SIGCONT that ends a suspension
+        // among them: served now, before the one redraw.
+        takeSignalPipe();
     }
-    if (redraw) repaint();
+    if (redraw && !leaving_) repaint();
 }
 
 void PosixTerminal::suspend(int signal) {
@@ -390,14 +446,19 @@ void PosixTerminal::readKeys(console::Input& result) {
 void PosixTerminal::writeAll(std::string_view bytes) {
     const KernelJobControl byTheKernel;
     while (!bytes.empty() && !outputBroken_) {
-        const ssize_t n = write(out_, bytes.data(), bytes.size());
-        if (n > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        } else if (n < 0 && errno == EAGAIN) {
-            pollfd fd{out_, POLLOUT, 0};
-            poll(&fd, 1, -1);
-        } else if (n < 0 && errno != EINTR) {
-            outputBroken_ = true;  // the terminal is gone; its hangup comes as input
+        // Once the program is ending, the terminal has until leaveBy_ to take
+        // what is still written, and no signal stops the write any more.
+        const std::int64_t until = leaving_ ? leaveBy_ : -1;
+        switch (writeAsTaken(out_, bytes, until, leaving_ ? -1 : gSignalState.pipe[0])) {
+            case Written::all:
+            case Written::late:
+                return;
+            case Written::broken:
+                outputBroken_ = true;  // the terminal is gone; its hangup comes as input
+                return;
+            case Written::signal:
+                takeSignalPipe();
+                break;
         }
     }
 }
@@ -409,9 +470,7 @@ double PosixTerminal::monotonicSeconds() {
 }
 
 std::int64_t PosixTerminal::nowMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+    return monotonicMs();
 }
 
 void PosixTerminal::beep() {

@@ -4,7 +4,9 @@
 // included.
 //
 // Signals never do work in their handlers: they only write their number to a
-// pipe, which waitInput watches together with the keyboard. Ctrl+C, and the
+// pipe, which waitInput watches together with the keyboard, and every write
+// together with the terminal, so that one that stops reading keeps no signal
+// waiting. Ctrl+C, and the
 // signals asking the program to stop, come back as Input for the console to
 // end the program in its one orderly way; Ctrl+Z (and job control's other
 // stops, SIGTTIN and SIGTTOU), SIGCONT and window changes are dealt with
@@ -85,11 +87,21 @@ class PosixTerminal : public console::Backend {
     // Writes `bytes` preceded by the modes still to be entered, so that the
     // first frame goes out in the same write as them.
     void send(std::string bytes);
+    // Serves the signals that came: those the pipe holds and those a write
+    // took from it meanwhile.
     void handleSignals(console::Input& result);
+    // Takes what the pipe holds into pendingSignals_, and notes an ending one.
+    void takeSignalPipe();
+    static bool endsTheProgram(const console::Input& input);
+    // From now on the terminal has kHandBackMs to take what hands it back.
+    void startLeaving();
     void readKeys(console::Input& result);
     // Hands the terminal back, stops by `signal` (Ctrl+Z's, or another stop
     // of job control) until continued, and takes the terminal again.
     void suspend(int signal);
+    // Writes `bytes` as the terminal takes them, taking signals meanwhile: a
+    // terminal that stops reading (a stalled link) keeps no signal waiting.
+    // Once the program is ending, it gives up at leaveBy_.
     void writeAll(std::string_view bytes);
     std::int64_t nowMs();
 
@@ -102,6 +114,12 @@ class PosixTerminal : public console::Backend {
     bool active_ = false;
     bool outputBroken_ = false;
     bool inputClosed_ = false;
+    // Ctrl+C, a signal that ends the program or a hangup came: no stop is
+    // served any more, and what is still written, the terminal handed back
+    // included, must go out by leaveBy_ (on the clock of nowMs).
+    bool leaving_ = false;
+    std::int64_t leaveBy_ = 0;
+    std::string pendingSignals_;  // taken from the pipe by a write, not yet served
 
     model::Screen shown_;  // what the game last presented: always the truth
     render::Renderer renderer_;

@@ -5,6 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+#include "console/terminal/terminal_writes.h"
 
 namespace poker::terminal {
 
@@ -67,10 +71,18 @@ extern "C" void onCrashSignal(int signal) {
     byDefault.sa_handler = SIG_DFL;
     sigemptyset(&byDefault.sa_mask);
     for (int stop : kJobControlSignals) sigaction(stop, &byDefault, nullptr);
+    if (s.nonBlockingOurs) {
+        fcntl(s.outputFd, F_SETFL, s.blockingFlags);
+        s.nonBlockingOurs = 0;
+    }
+    // A terminal that reads nothing gets a fraction of a second, as on
+    // every way out by a signal.
     if (s.screenEntered) {
-        [[maybe_unused]] const ssize_t ignored = write(s.outputFd, s.leaveBytes, s.leaveLength);
-        [[maybe_unused]] const ssize_t back =
-            write(s.outputFd, s.sizeBackBytes, static_cast<std::size_t>(s.sizeBackLength));
+        const std::int64_t until = monotonicMs() + kHandBackMs;
+        std::string_view leave(s.leaveBytes, s.leaveLength);
+        std::string_view sizeBack(s.sizeBackBytes, static_cast<std::size_t>(s.sizeBackLength));
+        if (writeAsTaken(s.outputFd, leave, until, -1) == Written::all)
+            writeAsTaken(s.outputFd, sizeBack, until, -1);
         s.screenEntered = 0;
     }
     if (s.rawModes) {

@@ -34,6 +34,10 @@ struct SignalState {
     // while the window has the size we asked for it; 0 long when it has not.
     char sizeBackBytes[32] = {};
     volatile sig_atomic_t sizeBackLength = 0;
+    // The output's file status flags while one of our writes has made it
+    // non-blocking, for a crash to put back; set only then.
+    volatile sig_atomic_t nonBlockingOurs = 0;
+    volatile sig_atomic_t blockingFlags = 0;
 };
 extern SignalState gSignalState;
 

@@ -290,20 +290,30 @@ TEST(ReadLine, BackspaceGoesBackAcrossTheWrapOfALongReply) {
     EXPECT_EQ(d.row(15), std::string(80, ' '));
 }
 
-TEST_F(ConsoleFixture, BackspaceStopsAtTheTopLeftWhenTheReplyScrolledAway) {
-    // Typed on the last row, a reply of 30 rows scrolls its start off the top.
+TEST_F(ConsoleFixture, AReplyKeepsItsFirst255CharactersAndLetsTheRestGoUnseen) {
+    // Typed on the last row, the characters kept scroll the screen; those let
+    // go show nowhere, and Backspace and Enter still work after them.
     console.locate(25, 1);
-    std::vector<std::string> script = keysOf(std::string(std::size_t{30} * 80, 'a'));
-    for (int i = 0; i < 30 * 80; ++i) script.push_back(keys::backspace);
-    script.emplace_back("k");
-    script.emplace_back("\r");
-    backend.schedule(0, script);
-    EXPECT_EQ(console.readLine(), "k");
-    std::string firstRow(80, ' ');
-    firstRow[0] = 'k';
-    EXPECT_EQ(console.screen().row(1), firstRow);
-    for (int row = 2; row <= kRows; ++row)
-        EXPECT_EQ(console.screen().row(row), std::string(80, ' '));
+    backend.schedule(0, keysOf(std::string(5000, 'a') + "\bb\r"));
+    EXPECT_EQ(console.readLine(), std::string(254, 'a') + "b");
+    // "? " and 255 characters: three rows and 17 cells of a fourth.
+    EXPECT_EQ(console.screen().row(21), "? " + std::string(78, 'a'));
+    EXPECT_EQ(console.screen().row(22), std::string(80, 'a'));
+    EXPECT_EQ(console.screen().row(23), std::string(80, 'a'));
+    EXPECT_EQ(console.screen().row(24), std::string(16, 'a') + "b" + std::string(63, ' '));
+    EXPECT_EQ(console.screen().row(25), std::string(80, ' '));
+}
+
+TEST_F(ConsoleFixture, TheBellRingsAtMostOnceInItsSpacingHoweverManyBeepsAreAsked) {
+    backend.beepSeconds = 0;  // asked for as fast as a flood of refused keys asks
+    for (int i = 0; i < 1000; ++i) console.beep();
+    EXPECT_EQ(backend.beeps(), 1);
+    backend.advance(kBeepSpacingSeconds / 2);
+    console.beep();
+    EXPECT_EQ(backend.beeps(), 1);
+    backend.advance(kBeepSpacingSeconds * 0.6);
+    console.beep();
+    EXPECT_EQ(backend.beeps(), 2);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,8 @@ namespace {
 
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
+
+const char kEndKey[] = "\x1b[F";
 
 const std::u32string kCredits = U"SCHIAPPE (1) o CAMPIONI (2) ?";
 
@@ -86,6 +89,35 @@ bool stops(pid_t pid) {
         std::this_thread::sleep_for(milliseconds(10));
     }
     return false;
+}
+
+// Bytes the process has written so far, as the kernel counts them (0 when
+// it cannot be read).
+long long bytesWritten(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/io");
+    for (std::string field; in >> field;) {
+        long long value = 0;
+        in >> value;
+        if (field == "wchar:") return value;
+    }
+    return 0;
+}
+
+// Has the program repaint its whole window again and again until its
+// repaints stop going through: the terminal, which reads nothing, is full.
+// Each change of size still costs the byte its signal puts in a pipe.
+bool fillsTheTerminal(Pty& pty, pid_t pid) {
+    const auto deadline = Clock::now() + kPatience;
+    long long last = bytesWritten(pid);
+    int stalled = 0;
+    for (int i = 0; stalled < 10 && Clock::now() < deadline; ++i) {
+        pty.resize(i % 2 == 0 ? 26 : 25, 80);  // each size a repaint of the whole window
+        std::this_thread::sleep_for(milliseconds(50));
+        const long long written = bytesWritten(pid);
+        stalled = written - last < 100 ? stalled + 1 : 0;
+        last = written;
+    }
+    return stalled >= 10 && last > 0;
 }
 
 // The sanitizers keep freed memory aside for a while, which would count as
@@ -180,4 +212,102 @@ TEST(Signals, SigttinAndSigttouHandTheTerminalBackUntilTheProgramContinues) {
     run.type("\x03");
     EXPECT_TRUE(run.exitsWith(130));
     EXPECT_TRUE(run.handedBack());
+}
+
+// Ten megabytes typed at the credits question: the answer keeps what a line
+// holds and lets the rest go, so the program keeps its size.
+TEST(Signals, TenMegabytesTypedAtTheCreditsQuestionLeaveThePeakMemoryAsItWas) {
+    if (!pokerBinary()) GTEST_SKIP() << "POKER_BINARY is not set";
+    TemporaryDirectory directory("poker-long-answer");
+    ProgramOptions options;
+    options.environment = withoutQuarantine();
+    long kilobytes[2] = {};
+    for (const bool flooded : {false, true}) {
+        Pty pty(25, 80);
+        const pid_t pid = startOnPty(pty, pokerBinary(), {}, directory.path(), options);
+        ASSERT_TRUE(reachCredits(pty)) << "the opening never ended";
+        if (flooded) {
+            KeyFlood flood(pty, 10 << 20, 'a');
+            while (!flood.finished()) std::this_thread::sleep_for(milliseconds(50));
+            // Enter refuses the answer and asks again: every key before it was taken.
+            pty.type("\r");
+            ASSERT_TRUE(pty.waitUntil([](const Emulator& e) {
+                return e.text(14, 1, 4) == U"?   " && e.anyRowContains(kCredits);
+            }));
+        }
+        kilobytes[flooded] = statusKilobytes(pid, "VmHWM");
+        kill(pid, SIGTERM);
+        ASSERT_NE(waitForEnd(pid), -1);
+    }
+    ASSERT_GT(kilobytes[0], 0) << "no /proc to read the memory from";
+    EXPECT_LE(kilobytes[1], kilobytes[0] + 4L * 1024);
+    std::printf(
+        "[ measured ] peak memory %ld kB after 10 MB typed at the question, %ld kB without\n",
+        kilobytes[1], kilobytes[0]);
+}
+
+// Ten megabytes of keys the first field refuses: the bell rings at most ten
+// times a second however many come, and a key typed once the flood is over
+// is served at once, not after the bells of the keys before it.
+TEST(Signals, AFloodOfRefusedKeysRingsTenBellsASecondAtMostAndTheNextKeyIsServed) {
+    if (!pokerBinary()) GTEST_SKIP() << "POKER_BINARY is not set";
+    TemporaryDirectory directory("poker-bells");
+    PtyRun run(pokerBinary(), directory.path());
+    ASSERT_TRUE(skipOpenings({&run}));
+    const auto asks = [](const Emulator& e) { return e.anyRowContains(U"Quanti giocatori?"); };
+    ASSERT_TRUE(run.typeUntil("1\r", showsStartScreen));
+    run.type("x");  // a game
+    ASSERT_TRUE(run.waitUntil(asks));
+
+    const std::size_t before = run.received().size();
+    const auto began = Clock::now();
+    {
+        Pty& pty = run.terminal();
+        KeyFlood flood(pty, 10 << 20, 'x');  // refused in a field of digits
+        while (!flood.finished()) std::this_thread::sleep_for(milliseconds(20));
+    }
+    const auto ended = Clock::now();
+    run.type("2");
+    const bool served = run.waitUntil(
+        [](const Emulator& e) { return e.at(4, 32).character == U'2'; }, milliseconds(5000));
+    const double serving = std::chrono::duration<double>(Clock::now() - ended).count();
+    const double flooding = std::chrono::duration<double>(ended - began).count();
+    const std::string bells = run.received().substr(before);
+    const auto rung = std::count(bells.begin(), bells.end(), '\a');
+    EXPECT_TRUE(served) << "the key after the flood was not served within 5 s";
+    EXPECT_LE(serving, 1.0);
+    EXPECT_GE(rung, 1);
+    EXPECT_LE(static_cast<double>(rung), 10 * (flooding + serving) + 1);
+    std::printf(
+        "[ measured ] 10 MB of refused keys in %.2f s: %ld bells (%.1f a second); "
+        "the next key served in %.3f s\n",
+        flooding, static_cast<long>(rung), static_cast<double>(rung) / flooding, serving);
+    run.type(kEndKey);
+    EXPECT_TRUE(run.exitsWith(0));
+}
+
+// A terminal that stops reading what the program writes, as a stalled link
+// does: once a repaint cannot go through, SIGTERM still ends the program, by
+// that signal, after a bounded try at handing the terminal back, and its
+// modes are the shell's again.
+TEST(Signals, SigtermEndsTheProgramOnATerminalThatReadsNothing) {
+    if (!pokerBinary()) GTEST_SKIP() << "POKER_BINARY is not set";
+    TemporaryDirectory directory("poker-stalled");
+    Pty pty(25, 80);
+    const termios before = modesOf(pty.slave());
+    const pid_t pid = startOnPty(pty, pokerBinary(), {}, directory.path());
+    ASSERT_TRUE(reachCredits(pty));
+    pty.holdOutput(true);
+    ASSERT_TRUE(fillsTheTerminal(pty, pid)) << "its writes never stopped";
+
+    const auto sent = Clock::now();
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    // Liveness, not speed: the program gives the terminal a quarter of a second.
+    const int status = waitForEnd(pid, std::chrono::seconds(3));
+    const double seconds = std::chrono::duration<double>(Clock::now() - sent).count();
+    ASSERT_NE(status, -1) << "SIGTERM did not end it";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_TRUE(sameModes(before, modesOf(pty.slave())));
+    pty.holdOutput(false);
+    std::printf("[ measured ] SIGTERM to end on a terminal that reads nothing: %.3f s\n", seconds);
 }

@@ -65,6 +65,11 @@ class PtyRun {
     bool started() const { return started_; }
     const Emulator& screen() { return pty_.emulator(); }
     void type(std::string_view bytes) { pty_.type(bytes); }
+    bool typeUntil(std::string_view bytes, const std::function<bool(const Emulator&)>& shows) {
+        return started_ && pty_.typeUntil(bytes, shows);
+    }
+    // Its pseudo-terminal, for a flood of keys or a stalled link.
+    Pty& terminal() { return pty_; }
     // Every byte that reached the terminal so far.
     std::string received() { return pty_.received(); }
     bool waitUntil(const std::function<bool(const Emulator&)>& shows,

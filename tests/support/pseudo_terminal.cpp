@@ -80,6 +80,10 @@ std::string Pty::firstRead() {
 
 void Pty::drain() {
     while (!stopping_) {
+        if (held_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
+        }
         pollfd fd{master_, POLLIN, 0};
         if (poll(&fd, 1, 20) <= 0) continue;
         char bytes[4096];

@@ -37,6 +37,9 @@ class Pty {
 
     // What the keyboard sends.
     void type(std::string_view bytes);
+    // Stops reading what the program writes, as a stalled link does: once
+    // the pseudo-terminal is full, its writes wait. `false` reads on.
+    void holdOutput(bool held) { held_ = held; }
     void resize(int rows, int columns);
 
     // Feeds what has arrived to the emulator until `shows` holds, or the
@@ -65,6 +68,7 @@ class Pty {
     std::string received_;
     std::string firstRead_;
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> held_{false};
     std::thread reader_;
 };
 

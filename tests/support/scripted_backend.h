@@ -62,7 +62,13 @@ class ScriptedBackend : public console::Backend {
     void presentNow(const model::Screen& screen) override;
     console::Input waitInput(std::optional<double> timeoutSeconds) override;
     double monotonicSeconds() override { return clock_; }
-    void beep() override { ++beeps_; }
+    // A beep lasts as long as the console spaces them, so that every
+    // refusal a test types is heard; a test of the spacing shortens it.
+    void beep() override {
+        ++beeps_;
+        clock_ += beepSeconds;
+    }
+    double beepSeconds = console::kBeepSpacingSeconds;
     // Tests make chance known: these values come first, in order; after them
     // the seeded sequence.
     void injectRandom(const std::deque<float>& values) {

@@ -43,6 +43,10 @@ int foldedRow(const Screen& screen, int lastRow) {
     return best;
 }
 
+bool canDoWithout(const Screen& screen, int row) {
+    return loss(screen, row) <= 1;
+}
+
 Screen fold(const Screen& screen, int row) {
     Screen folded = screen;
     for (int r = row; r < kRows; ++r)

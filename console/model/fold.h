@@ -22,6 +22,10 @@ namespace poker::model {
 // `lastRow` only, for a fold that must make room below them.
 int foldedRow(const Screen& screen, int lastRow = kRows);
 
+// Whether the player can do without `row` of `screen`: it holds only blanks
+// and lines of box drawing.
+bool canDoWithout(const Screen& screen, int row);
+
 // `screen` as a 24-row window shows it, `row` left out: rows 1-24 of the
 // result are what the window's rows show, row 25 is blank. The cursor moves
 // with its row.

@@ -163,8 +163,13 @@ std::string Renderer::lastFrame(const model::Screen& next, int lines) {
     };
     model::Screen last = next;
     last.cursorVisible = false;  // it goes under the frame
-    if (!fits(last) && bottom(last) > 1) {
-        const model::Screen folded = model::fold(last, model::foldedRow(last, bottom(last)));
+    // Rows of nothing but blanks and box lines are left out, the topmost
+    // first, as long as the room is short: a 24-row window's ranking gives up
+    // the frame's top line and its first separator.
+    for (model::Screen folded = last; !fits(folded) && bottom(folded) > 1;) {
+        const int row = model::foldedRow(folded, bottom(folded));
+        if (!model::canDoWithout(folded, row)) break;
+        folded = model::fold(folded, row);
         if (fits(folded)) last = folded;
     }
     std::string out;

@@ -52,8 +52,9 @@ class Renderer {
     // frame whole above them, nothing scrolled away. The cursor goes to
     // column 1 of the row under the last one showing a glyph, and the window
     // is blank from there down in the terminal's own colours. Where the
-    // window has not the room, the frame is folded (model::fold) if that
-    // makes it, and else the whole window is cleared, the cursor at its top.
+    // window has not the room, the frame leaves out rows the player can do
+    // without (model::fold), the topmost first, if that makes it, and else
+    // the whole window is cleared, the cursor at its top.
     // The next frame assumes nothing.
     std::string lastFrame(const model::Screen& next, int lines);
     // The window's size (0 when the terminal does not tell); the next frame

@@ -568,16 +568,19 @@ TEST(Renderer, TheLastFrameLeavesRowsOfItsOwnUnderItFoldedOrClearedWhereTheWindo
         {"room under the text", 25, 14, 1, 15, U"ROW 14"},
         {"a size the terminal does not tell", 0, 14, 2, 15, U"ROW 14"},
         {"room only with the frame's top line left out", 25, 24, 1, 24, U"ROW 24"},
+        {"a 24-row window: a separator left out too", 24, 24, 1, 23, U"ROW 24"},
         {"a taller window: nothing left out", 30, 25, 2, 26, U"ROW 25"},
         {"no message, only the shell's line", 25, 25, 0, 25, U"ROW 25"},
-        {"no room even so: cleared", 25, 25, 1, 1, nullptr},
+        {"no room even so: cleared", 25, 25, 3, 1, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Screen screen;
         screen.fill(Attribute::make(14, 1, false));
         for (int r = 1; r <= c.textRows; ++r) {
-            const std::string text = r == 2 ? std::string(30, '\xC4') : "ROW " + std::to_string(r);
+            // Rows 2 and 4 are lines of a frame, which the player can do without.
+            const std::string text =
+                r == 2 || r == 4 ? std::string(30, '\xC4') : "ROW " + std::to_string(r);
             for (std::size_t i = 0; i < text.size(); ++i)
                 screen.at(r, 1 + static_cast<int>(i)).glyph = static_cast<std::uint8_t>(text[i]);
         }

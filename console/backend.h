@@ -24,6 +24,9 @@ struct Input {
     // if that was before now: a lone Esc comes only once the wait for the
     // rest of a sequence is over.
     std::optional<double> firstKeyTypedAt = {};
+    // The program was stopped (Ctrl+Z, SIGSTOP) and has been continued since
+    // the last look: for a while nobody saw the screen.
+    bool continued = false;
 };
 
 class Backend {

@@ -130,6 +130,7 @@ std::optional<double> Console::pump(std::optional<double> timeout) {
 }
 
 void Console::take(Input input) {
+    if (input.continued) ++continuations_;
     for (auto& key : input.keys) {
         if (queue_.size() >= kMostQueuedKeys) break;
         queue_.push_back(std::move(key));

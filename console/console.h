@@ -72,6 +72,9 @@ class Console {
     void playTune(const std::vector<sound::Note>& notes);
     // Seconds on a clock that only goes forward, to pace what the program does.
     double clockSeconds();
+    // How often the program was stopped and continued so far: what was on
+    // the screen for the players to watch meanwhile went unseen.
+    int continuations() const { return continuations_; }
     // A whole number below 2^32 from the system's randomness, to seed with.
     double unforeseeableSeed();
     void seedRandom(double seed);
@@ -121,6 +124,7 @@ class Console {
     std::deque<std::string> queue_;
     std::function<bool()> idleWork_;
     std::optional<double> lastBeep_;  // when the bell last rang, on the backend's clock
+    int continuations_ = 0;
 };
 
 }  // namespace poker::console

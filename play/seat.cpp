@@ -33,19 +33,32 @@ strategy::Dice diceOf(const DiceSet& dice) {
 
 }  // namespace
 
-KeySource typist(console::Console& console, std::vector<std::string> keys, double lookSeconds,
-                 bool escapePasses) {
-    return [&console, keys = std::deque<std::string>(keys.begin(), keys.end()), pause = lookSeconds,
-            escapePasses]() mutable -> std::string {
+KeySource typist(console::Console& console, TurnPace& pace, std::vector<std::string> keys,
+                 double lookSeconds, bool escapePasses) {
+    return [&console, &pace, keys = std::deque<std::string>(keys.begin(), keys.end()),
+            pause = lookSeconds, escapePasses]() mutable -> std::string {
         // Its answers are always taken; should one ever not be, the
         // keyboard has the field.
         if (keys.empty()) return console.readKey();
-        const double until = console.clockSeconds() + pause;
-        for (double left = pause; left > 0; left = until - console.clockSeconds()) {
+        int continuations = console.continuations();
+        double until = console.clockSeconds() + pause;
+        for (double left = pause; left > 0 && !pace.hurried;
+             left = until - console.clockSeconds()) {
             std::string typed = console.readKeyWithin(left);
             if (typed == keys::end) return keys::end;
             if (escapePasses && typed == keys::escape) return typed;
+            if (typed == keys::enter) pace.hurried = true;
+            // Stopped meanwhile: nobody saw the table for a while.
+            if (console.continuations() != continuations) {
+                continuations = console.continuations();
+                until = console.clockSeconds() + kLookSeconds;
+            }
         }
+        // Hurried, it types without a wait; what was typed meanwhile is
+        // dropped all the same, End apart.
+        if (pace.hurried)
+            for (std::string typed = console.pollKey(); !typed.empty(); typed = console.pollKey())
+                if (typed == keys::end) return keys::end;
         pause = kKeySeconds;
         escapePasses = false;
         std::string key = std::move(keys.front());
@@ -54,7 +67,8 @@ KeySource typist(console::Console& console, std::vector<std::string> keys, doubl
     };
 }
 
-KeySource proposalKeys(const GameState& state, console::Console& console, bool takeBackOffered) {
+KeySource proposalKeys(const GameState& state, console::Console& console, TurnPace& pace,
+                       bool takeBackOffered) {
     const int proposed = state.currentPlayer;
     if (!state.playedByProgram[proposed] || !hasFreeCategory(state, proposed)) return {};
     // A person who mistyped a category needs as long to see it as the
@@ -62,13 +76,14 @@ KeySource proposalKeys(const GameState& state, console::Console& console, bool t
     // was typed: the terminal waits that long for the rest of a key.
     if (takeBackOffered) {
         constexpr double kLoneEscapeSeconds = keys::KeyDecoder::kEscapeTimeoutMs / 1000.0;
-        return typist(console, {keys::enter}, kLookSeconds + kLoneEscapeSeconds, true);
+        return typist(console, pace, {keys::enter}, kLookSeconds + kLoneEscapeSeconds, true);
     }
-    return typist(console, {keys::enter}, kKeySeconds);
+    return typist(console, pace, {keys::enter}, kKeySeconds);
 }
 
-Seat::Seat(GameState& state, console::Console& console, int player)
+Seat::Seat(GameState& state, console::Console& console, int player, TurnPace& pace)
     : console_(console),
+      pace_(pace),
       program_(state.playedByProgram[player]),
       weakerLevel_(program_ ? state.weakerLevel[player] : 0) {
     if (program_ || state.options.hints)
@@ -104,7 +119,7 @@ FieldAnswer Seat::diceField(const DiceSet& dice, int throwsMade) const {
     if (!plan_) return {std::string(kDice, ' '), {}};
     const std::string answer = diceText(diceAnswer(dice, throwsMade));
     if (!program_) return {answer, {}, true};
-    return {std::string(kDice, ' '), typist(console_, keysOf(answer), kLookSeconds)};
+    return {std::string(kDice, ' '), typist(console_, pace_, keysOf(answer), kLookSeconds)};
 }
 
 FieldAnswer Seat::categoryField(const DiceSet& dice, int throwsMade) const {
@@ -113,7 +128,7 @@ FieldAnswer Seat::categoryField(const DiceSet& dice, int throwsMade) const {
     if (!program_) return {answer, {}, true};
     // After the last throw no dice field came first: the throw is new to it.
     const double look = throwsMade == strategy::kMaxThrows ? kLookSeconds : kKeySeconds;
-    return {"  ", typist(console_, keysOf(answer), look)};
+    return {"  ", typist(console_, pace_, keysOf(answer), look)};
 }
 
 }  // namespace poker

@@ -24,25 +24,34 @@ struct FieldAnswer {
     bool isHint = false;  // the opening is the strategy's answer, offered to a person
 };
 
+// How the program's player types through one turn: at a person's pace,
+// until a person hurries it with Enter; from then on the rest of the turn is
+// typed at once. One for each turn, shared by the typists of its fields.
+struct TurnPace {
+    bool hurried = false;
+};
+
 // Keys typed as a person would: a look at the table first, then one key a
-// quarter of a second after the other. Meanwhile the keyboard is nobody's:
-// End ends the program as in any field, every other key is dropped; but with
-// `escapePasses` an Esc typed before the typist's first key goes to the field.
-KeySource typist(console::Console& console, std::vector<std::string> keys, double lookSeconds,
-                 bool escapePasses = false);
+// quarter of a second after the other; after the program was stopped and
+// continued, a look again before the next key. Meanwhile the keyboard is
+// nobody's: End ends the program as in any field, Enter hurries the turn
+// (`pace`), every other key is dropped; but with `escapePasses` an Esc typed
+// before the typist's first key goes to the field.
+KeySource typist(console::Console& console, TurnPace& pace, std::vector<std::string> keys,
+                 double lookSeconds, bool escapePasses = false);
 
 // Whether the program's player accepts itself in the player-number field:
 // it does when proposed with a category still free, by typing Enter. While
 // Esc may take back the scoring before (`takeBackOffered`), it first looks
 // at the table as long as at a throw, and longer by the time a lone Esc
 // takes to arrive, and a person's Esc reaches the field.
-KeySource proposalKeys(const GameState& state, console::Console& console,
+KeySource proposalKeys(const GameState& state, console::Console& console, TurnPace& pace,
                        bool takeBackOffered = false);
 
 class Seat {
   public:
-    // The seat of a player for the turn about to be played.
-    Seat(GameState& state, console::Console& console, int player);
+    // The seat of a player for the turn about to be played, at the turn's pace.
+    Seat(GameState& state, console::Console& console, int player, TurnPace& pace);
 
     // The dice to throw again after so many throws.
     FieldAnswer diceField(const DiceSet& dice, int throwsMade) const;
@@ -62,6 +71,7 @@ class Seat {
     int categoryAnswer(const DiceSet& dice) const;
 
     console::Console& console_;
+    TurnPace& pace_;
     bool program_;
     int weakerLevel_;  // 0: the best play
     std::optional<strategy::TurnPlan> plan_;

@@ -32,7 +32,8 @@ const std::string kKeepDice(kDice, ' ');
 
 // False when Esc, offered as the field's first key, takes back the scoring
 // before this turn.
-bool askPlayerNumber(GameState& state, console::Console& console, bool takeBackOffered) {
+bool askPlayerNumber(GameState& state, console::Console& console, TurnPace& pace,
+                     bool takeBackOffered) {
     const std::string proposal = model::digitsOf(static_cast<float>(state.currentPlayer));
     FieldRequest request{.fieldRow = kPlayerAnswerRow,
                          .fieldColumn = kAnswerColumn,
@@ -52,16 +53,33 @@ bool askPlayerNumber(GameState& state, console::Console& console, bool takeBackO
             state.currentPlayer = model::roundHalfEven(player);
             return true;
         },
-        proposalKeys(state, console, takeBackOffered));
+        proposalKeys(state, console, pace, takeBackOffered));
     return !takenBack;
 }
 
+// The program's player with its sheet full would only be refused, and the
+// people would have to type another number: the proposal goes on to the
+// next player in order who has a category free.
+void proposePastAFullComputer(GameState& state) {
+    if (!state.playedByProgram[state.currentPlayer] || hasFreeCategory(state, state.currentPlayer))
+        return;
+    for (int step = 1; step < state.playerCount; ++step) {
+        const int player = (state.currentPlayer + step - 1) % state.playerCount + 1;
+        if (hasFreeCategory(state, player)) {
+            state.currentPlayer = player;
+            return;
+        }
+    }
+}
+
 // Nobody may throw who has nothing left to score in; the refused player is
-// proposed again so that the refusal is visible. False when the scoring
-// before is taken back instead.
-bool choosePlayer(GameState& state, console::Console& console, bool takeBackOffered) {
+// proposed again so that the refusal is visible (the program's player
+// excepted, see above). False when the scoring before is taken back instead.
+bool choosePlayer(GameState& state, console::Console& console, TurnPace& pace,
+                  bool takeBackOffered) {
     for (;;) {
-        if (state.playerCount > 1 && !askPlayerNumber(state, console, takeBackOffered))
+        proposePastAFullComputer(state);
+        if (state.playerCount > 1 && !askPlayerNumber(state, console, pace, takeBackOffered))
             return false;
         // Only the field's first opening offers it.
         takeBackOffered = false;
@@ -155,10 +173,10 @@ enum class FirstField { dice, diceOfferingTakeBack, category };
 // The throws again and the category, for the dice on the table; none when
 // the first dice field took back the scoring before.
 std::optional<Turn> answerTurn(GameState& state, console::Console& console, Turn turn,
-                               const DiceShown& diceShown, FirstField first) {
+                               const DiceShown& diceShown, FirstField first, TurnPace& pace) {
     // Who answers, and with what: asked once the first throw is on the table,
     // which never waits for the strategy.
-    const Seat seat(state, console, turn.player);
+    const Seat seat(state, console, turn.player, pace);
     TurnRecord& record = turn.record;
     bool takeBackOffered = first == FirstField::diceOfferingTakeBack;
     bool straightToCategory = first == FirstField::category;
@@ -235,7 +253,8 @@ void showOpenCategories(GameState& state, console::Console& console, int player)
 
 std::optional<Turn> playTurn(GameState& state, console::Console& console,
                              const DiceShown& diceShown, bool takeBackOffered) {
-    if (!choosePlayer(state, console, takeBackOffered)) return std::nullopt;
+    TurnPace pace;
+    if (!choosePlayer(state, console, pace, takeBackOffered)) return std::nullopt;
     Turn turn{.player = state.currentPlayer};
     showOpenCategories(state, console, turn.player);
     turn.record.player = static_cast<std::uint8_t>(turn.player);
@@ -244,13 +263,14 @@ std::optional<Turn> playTurn(GameState& state, console::Console& console,
     // With one player the dice field is the turn's first.
     const bool diceFirst = takeBackOffered && state.playerCount == 1;
     return answerTurn(state, console, turn, diceShown,
-                      diceFirst ? FirstField::diceOfferingTakeBack : FirstField::dice);
+                      diceFirst ? FirstField::diceOfferingTakeBack : FirstField::dice, pace);
 }
 
 Turn replayCategory(GameState& state, console::Console& console, Turn turn,
                     const DiceShown& diceShown) {
     turn.category = 0;
-    return *answerTurn(state, console, turn, diceShown, FirstField::category);
+    TurnPace pace;
+    return *answerTurn(state, console, turn, diceShown, FirstField::category, pace);
 }
 
 }  // namespace poker

@@ -30,6 +30,7 @@ constexpr std::string_view kHelp =
     "  campo dei dadi    i numeri (1-5) dei dadi da rilanciare, o niente per tenerli\n"
     "  fine, classifica  Invio continua; se non si salva, Invio o End escono\n"
     "  con --undo        Esc nel primo campo del turno dopo riprende il punteggio\n"
+    "  con --computer    nel suo turno Invio lo fa giocare subito\n"
     "  Ctrl+C interrompe subito, Ctrl+Z sospende.\n"
     "\n"
     "Opzioni, anche insieme:\n"

@@ -133,7 +133,7 @@ console::ProgramExit runProgram(GameState& state, RankingFile& rankingFile,
             } else {
                 playGame(state, console);
                 mergeIntoRanking(state, rankingFile);
-                showRankingScreen(state, rankingFile, console);
+                showRankingScreen(state, rankingFile, console, true);
             }
         }
     } catch (...) {

@@ -38,8 +38,26 @@ constexpr Pen kNewEntryPen{kNewEntryColor, Color::black};
 constexpr Pen kEnterPromptPen{Color::green, Color::black};
 // Why the table could not be saved, in the Enter prompt's row.
 constexpr Pen kFailurePen{Color::lightRed, Color::black};
+// Why totals stayed out: a note, quieter than the table, right of the Enter
+// prompt (columns 33-45, its last a blank) and short of the last column,
+// whose bottom cell scrolls some terminals.
+constexpr Pen kWhyOutPen{Color::white, Color::black};
+constexpr int kWhyOutColumn = 46;
 // What the screen is cleared in once the players have seen it.
 constexpr Pen kClearedPen{Color::white, Color::black};
+
+// Why totals of the game just played stayed out of the ranking file, in at
+// most 34 characters; empty when they all went in.
+std::string whyOutOfRanking(const GameState& state) {
+    // With hints, every total stays out, the program's players' as well.
+    if (state.options.hints) return "Suggerimenti: fuori classifica";
+    int computers = 0;
+    for (int p = 1; p <= state.playerCount; ++p)
+        if (!entersRanking(state, p)) ++computers;
+    if (computers == 0) return {};
+    return computers == 1 ? "Il COMPUTER non va in classifica"
+                          : "I COMPUTER non vanno in classifica";
+}
 
 // Steps 1 to 6 of the screen: the title, the frame and the ten entries.
 void drawRanking(const GameState& state, console::Console& console) {
@@ -117,7 +135,8 @@ void awaitTheEnd(const console::ProgramExit& failure, const RankingFile& file,
 
 }  // namespace
 
-void showRankingScreen(GameState& state, RankingFile& file, console::Console& console) {
+void showRankingScreen(GameState& state, RankingFile& file, console::Console& console,
+                       bool afterGame) {
     // The table as this run knows it is drawn before the save, so that the
     // players see their ranking whatever the save meets: while another
     // program holds the file, the save's wait shows it, and a save that
@@ -138,6 +157,11 @@ void showRankingScreen(GameState& state, RankingFile& file, console::Console& co
         console.locate(25, 33);
         setPen(console, kEnterPromptPen);
         console.print(kEnterPrompt);
+        if (const std::string why = afterGame ? whyOutOfRanking(state) : ""; !why.empty()) {
+            console.locate(25, kWhyOutColumn);
+            setPen(console, kWhyOutPen);
+            console.print(why);
+        }
         setPen(console, kClearedPen);
         console.waitForEnter();
     }

@@ -13,7 +13,10 @@ inline constexpr console::Color kEntryColor = console::Color::lightCyan;
 inline constexpr console::Color kNewEntryColor = console::Color::yellow;
 
 // Draws the table, saves it (drawn again first when the file held another
-// run's newer table), waits for Enter and clears the screen.
-void showRankingScreen(GameState& state, RankingFile& file, console::Console& console);
+// run's newer table), waits for Enter and clears the screen. After a game
+// (`afterGame`) whose totals did not all go into the file, a line beside the
+// Enter prompt says why.
+void showRankingScreen(GameState& state, RankingFile& file, console::Console& console,
+                       bool afterGame = false);
 
 }  // namespace poker

@@ -397,12 +397,14 @@ void PosixTerminal::handleSignals(console::Input& result) {
                     // A program on its way out hands the terminal back for good instead.
                     if (leaving_) break;
                     suspend(signal);
+                    result.continued = true;
                     redraw = true;
                     break;
                 // Also after a stop we did not ask for: the shell may have
                 // changed the modes meanwhile.
                 case SIGCONT:
                     enterModes();
+                    result.continued = true;
                     redraw = true;
                     break;
                 case SIGWINCH:

@@ -157,6 +157,71 @@ TEST(ComputerSeat, TypesTheBestAnswersKeyByKeyAtAPersonsPace) {
     EXPECT_NEAR(at(typed[8]) - at(typed[7]), 1.0, 0.01);
 }
 
+// Every text the dice and category fields held, as the waits saw them, with
+// the moment each first showed.
+using FieldTexts = std::vector<std::pair<double, std::string>>;
+void watchFields(GameDriver& d, FieldTexts& fields) {
+    d.backend().onWait = [&d, &fields](const Screen& screen) {
+        const std::string now = screen.text(23, 20, 5) + "|" + screen.text(24, 20, 2);
+        if (fields.empty() || fields.back().second != now)
+            fields.emplace_back(d.backend().now(), now);
+    };
+}
+
+TEST(ComputerSeat, EnterPlaysTheRestOfItsTurnAtOnceWithEveryAnswerStillDrawn) {
+    std::vector<Turn> shown;
+    GameDriver d(yatzeeTurn({.computer = true}, "COMPUTER", shown));
+    FieldTexts fields;
+    watchFields(d, fields);
+    d.nextDice({3, 1, 3, 2, 3});
+    d.nextDice({3, 5});
+    d.nextDice({3});
+    // Half-way through its look at the first throw; the keys after Enter are
+    // dropped as ever.
+    d.backend().schedule(0.5, {"\r", "7", keys::left});
+    d.start();
+    ASSERT_TRUE(d.finished());
+    EXPECT_FALSE(d.exit());
+    EXPECT_EQ(shown.back().throwsMade, 3);
+    EXPECT_EQ(d.text(24, 20, 2), "13");
+    EXPECT_EQ(d.beeps(), 0);
+    // Only the dice still land one after the other, 0.2 s a throw.
+    EXPECT_LT(d.backend().now(), 0.5 + 2 * 0.2 + 0.05);
+    std::vector<std::string> texts;
+    for (const auto& [at, text] : fields)
+        if (at >= 0.5) texts.push_back(text);
+    const std::string blank5(5, kFill[0]);
+    const std::vector<std::string> typed = {"2" + kFill + kFill + kFill + kFill + "|  ",
+                                            "24" + kFill + kFill + kFill + "|  ",
+                                            "   24|  ",
+                                            "4" + kFill + kFill + kFill + kFill + "|  ",
+                                            "    4|  ",
+                                            "    4|1" + kFill,
+                                            "    4|13"};
+    for (const std::string& text : typed)
+        EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+}
+
+TEST(ComputerSeat, AfterAStopItLooksAtTheThrowAgainBeforeItTypes) {
+    std::vector<Turn> shown;
+    GameDriver d(yatzeeTurn({.computer = true}, "COMPUTER", shown));
+    FieldTexts fields;
+    watchFields(d, fields);
+    d.nextDice({3, 1, 3, 2, 3});
+    d.nextDice({3, 5});
+    d.nextDice({3});
+    // The dice field opens at 0.2 s, once the dice have landed; Ctrl+Z
+    // comes in the look at them, and the shell continues the game 30 s on.
+    d.backend().scheduleStop(0.6, 30.0);
+    d.start();
+    ASSERT_TRUE(d.finished());
+    const std::string firstKey = "2" + kFill + kFill + kFill + kFill + "|  ";
+    const auto typed = std::find_if(fields.begin(), fields.end(),
+                                    [&](const auto& field) { return field.second == firstKey; });
+    ASSERT_NE(typed, fields.end());
+    EXPECT_NEAR(typed->first, 30.6 + 1.0, 0.01) << "a whole look after the continuation";
+}
+
 TEST(ComputerSeat, EndEndsTheProgramAndOtherKeysAreDroppedWithoutABeep) {
     for (const bool pressEnd : {false, true}) {
         std::vector<Turn> shown;
@@ -164,7 +229,8 @@ TEST(ComputerSeat, EndEndsTheProgramAndOtherKeysAreDroppedWithoutABeep) {
         d.nextDice({3, 1, 3, 2, 3});
         d.nextDice({3, 5});
         d.nextDice({3});
-        d.backend().schedule(0.5, {"7", keys::left, "\r"});
+        // Enter is not among them: it hurries the turn.
+        d.backend().schedule(0.5, {"7", keys::left, keys::tab});
         if (pressEnd) d.backend().schedule(2.0, {keys::end});
         d.start();
         ASSERT_TRUE(d.finished());

@@ -147,6 +147,70 @@ TEST(ComputerOption, EndInItsTurnEndsTheProgramAndLeavesTheRankingAsItWas) {
     EXPECT_EQ(readBytes(file), earlierTable());
 }
 
+TEST(ComputerOption, EnterInItsTurnPlaysTheRestAtOnceWithItsAnswersDrawn) {
+    const char* binary = pokerBinary();
+    if (!binary) GTEST_SKIP() << "POKER_BINARY is not set";
+    TemporaryDirectory directory;
+    PtyRun run(binary, directory.path(), {}, {"--computer"});
+    ASSERT_TRUE(startGame(run, {"COMPUTER", "ANNA"}));
+    // It looks at its first throw, its dice field open.
+    ASSERT_TRUE(run.waitUntil(
+        [](const Emulator& e) { return proposes(e, '1') && diceShown(e) && waitsIn(e, 23); }));
+    const std::size_t before = run.received().size();
+    const auto typed = std::chrono::steady_clock::now();
+    run.type("\r");
+    ASSERT_TRUE(
+        run.waitUntil([](const Emulator& e) { return proposes(e, '2') && waitsIn(e, 25); }));
+    // At its own pace it would look at each throw for a second and type a
+    // key a quarter of a second: 1.5 s at the least from here.
+    EXPECT_LT(std::chrono::steady_clock::now() - typed, milliseconds(1200));
+    EXPECT_EQ(scored(run.screen(), 1), 1);
+    EXPECT_EQ(run.screen().bells(), 0);
+
+    // Its answers were still drawn: the bytes since the Enter, replayed one
+    // by one, show its category typed into the field before it is scored.
+    const std::string bytes = run.received();
+    Emulator replay(25, 80);
+    replay.feed(std::string_view(bytes).substr(0, before));
+    bool categoryTyped = false;
+    for (std::size_t at = before; at < bytes.size() && !categoryTyped; ++at) {
+        replay.feed(std::string_view(bytes).substr(at, 1));
+        categoryTyped =
+            scored(replay, 1) == 0 &&
+            asciiText(replay, 24, 20, 2).find_first_of("0123456789") != std::string::npos;
+    }
+    EXPECT_TRUE(categoryTyped);
+    run.type(kEndKey);
+    EXPECT_TRUE(run.exitsWith(0));
+}
+
+TEST(ComputerOption, AComputerWithItsSheetFullIsNotProposed) {
+    const char* binary = pokerBinary();
+    if (!binary) GTEST_SKIP() << "POKER_BINARY is not set";
+    TemporaryDirectory directory;
+    PtyRun run(binary, directory.path(), {}, {"--computer"});
+    ASSERT_TRUE(startGame(run, {"ANNA", "COMPUTER"}));
+    // ANNA hands her turns to the COMPUTER, thirteen times, hurrying each.
+    for (int turn = 1; turn <= 13; ++turn) {
+        SCOPED_TRACE(turn);
+        ASSERT_TRUE(
+            run.waitUntil([](const Emulator& e) { return proposes(e, '1') && waitsIn(e, 25); }));
+        run.type("2\r\r");
+        ASSERT_TRUE(run.waitUntil([turn](const Emulator& e) { return scored(e, 2) == turn; }));
+    }
+    // Her own turn; then the COMPUTER, next in order but with nothing left
+    // to score, is passed over: she, the one person left, is proposed.
+    ASSERT_TRUE(
+        run.waitUntil([](const Emulator& e) { return proposes(e, '1') && waitsIn(e, 25); }));
+    run.type("\r\r1\r");
+    ASSERT_TRUE(
+        run.waitUntil([](const Emulator& e) { return scored(e, 1) == 1 && waitsIn(e, 25); }));
+    EXPECT_TRUE(proposes(run.screen(), '1'));
+    EXPECT_EQ(run.screen().bells(), 0);
+    run.type(kEndKey);
+    EXPECT_TRUE(run.exitsWith(0));
+}
+
 TEST(HintsOption, EnterAloneTakesEveryAdviceAndTheRankingStaysAsItWas) {
     const char* binary = pokerBinary();
     if (!binary) GTEST_SKIP() << "POKER_BINARY is not set";
@@ -167,6 +231,8 @@ TEST(HintsOption, EnterAloneTakesEveryAdviceAndTheRankingStaysAsItWas) {
     run.type("\r");
     ASSERT_TRUE(run.waitUntil(showsRanking));
     EXPECT_EQ(readBytes(file), earlierTable());
+    // Beside the Enter key's picture, why the total is not in the table.
+    EXPECT_EQ(asciiText(run.screen(), 25, 46, 35), "Suggerimenti: fuori classifica     ");
     run.type("\r");
     ASSERT_TRUE(run.waitUntil(showsStartScreen));
     run.type(kEndKey);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/glyphs.h"
 #include "rankings/ranking_file.h"
 #include "support/expected_screen.h"
 #include "support/files.h"
@@ -19,17 +24,24 @@ std::string frameLine(int left, int fill, int middle, int right) {
            std::string(11, static_cast<char>(fill)) + glyphs({right});
 }
 
-// Shows the ranking screen over a new SCHIAPPE.YAT holding these entries.
+// Shows the ranking screen over a new SCHIAPPE.YAT holding these entries,
+// after a game of `game`'s players and options when one is given.
 struct ShownRanking {
     RankingFile file{.name = "SCHIAPPE.YAT"};  // outlives the driver's thread
     GameStateDriver driver;
     bool returned = false;
-    explicit ShownRanking(const RankingTable& entries)
-        : driver([this, entries](GameState& state, Console& console) {
+    explicit ShownRanking(const RankingTable& entries,
+                          const std::optional<GameState>& game = std::nullopt)
+        : driver([this, entries, game](GameState& state, Console& console) {
               file.directory = driver.directory();
               loadRanking(state, file, console);
               state.ranking = entries;
-              showRankingScreen(state, file, console);
+              if (game) {
+                  state.options = game->options;
+                  state.playerCount = game->playerCount;
+                  state.playedByProgram = game->playedByProgram;
+              }
+              showRankingScreen(state, file, console, game.has_value());
               returned = true;
           }) {
         driver.start();
@@ -85,6 +97,45 @@ TEST(RankingScreen, DrawsTheFramedTableWithTheLatestEntriesInTheirOwnColor) {
             ASSERT_EQ(shown.driver.cell(row, column), expected.at(row, column))
                 << row << "," << column;
     EXPECT_FALSE(shown.driver.screen().cursorVisible);
+}
+
+TEST(RankingScreen, AfterAGameWhoseTotalsStayedOutALineBesideThePromptSaysWhy) {
+    const auto game = [](PlayOptions options, std::vector<bool> computers) {
+        GameState state;
+        state.options = options;
+        state.playerCount = static_cast<int>(computers.size());
+        for (int p = 1; p <= state.playerCount; ++p) state.playedByProgram[p] = computers[p - 1];
+        return state;
+    };
+    const struct {
+        const char* what;
+        std::optional<GameState> game;
+        std::string line;  // columns 46-80 of the bottom row
+    } cases[] = {
+        {"a COMPUTER", game({.computer = true}, {false, true}), "Il COMPUTER non va in classifica"},
+        {"two", game({.computer = true}, {true, false, true}),
+         "I COMPUTER non vanno in classifica"},
+        {"hints", game({.hints = true}, {false}), "Suggerimenti: fuori classifica"},
+        {"hints and a COMPUTER", game({.computer = true, .hints = true}, {true, false}),
+         "Suggerimenti: fuori classifica"},
+        {"people alone", game({.computer = true}, {false, false}), ""},
+        {"shown from the start screen", std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShownRanking shown(sampleTable(), c.game);
+        std::string line = c.line;
+        line.resize(35, ' ');
+        EXPECT_EQ(shown.driver.text(25, 46, 35), line);
+        EXPECT_EQ(shown.driver.text(25, 33, 13), poker::kEnterPrompt);
+        if (!c.line.empty()) {
+            EXPECT_EQ(shown.driver.cell(25, 46).attribute, color(Color::white, Color::black));
+        }
+        shown.driver.type("\r");
+        EXPECT_TRUE(shown.returned);
+        // Gone with the prompt.
+        EXPECT_EQ(shown.driver.text(25, 46, 35), std::string(35, ' '));
+    }
 }
 
 TEST(RankingScreen, IsSavedWhileItWaitsAndOnlyEnterLeavesIt) {

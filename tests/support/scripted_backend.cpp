@@ -26,6 +26,12 @@ void ScriptedBackend::scheduleSignal(double at, int signal) {
     add({at, console::Input{{}, false, signal}});
 }
 
+void ScriptedBackend::scheduleStop(double at, double seconds) {
+    console::Input continued;
+    continued.continued = true;
+    add({at, continued, seconds});
+}
+
 void ScriptedBackend::present(const model::Screen& screen) {
     shown_ = screen;
     ++presents_;
@@ -45,6 +51,8 @@ console::Input ScriptedBackend::takeDue() {
         for (auto& key : next.keys) due.keys.push_back(std::move(key));
         due.interrupted = due.interrupted || next.interrupted;
         if (next.terminatingSignal) due.terminatingSignal = next.terminatingSignal;
+        due.continued = due.continued || next.continued;
+        clock_ += script_.front().stoppedFor;
         script_.pop_front();
     }
     return due;

@@ -29,6 +29,9 @@ class ScriptedBackend : public console::Backend {
     void scheduleLate(double at, std::vector<std::string> keys, double typedAt);
     void scheduleInterrupt(double at);
     void scheduleSignal(double at, int signal);
+    // The program is stopped at `at` and continued `seconds` later: the
+    // clock moves on by as much, and the continuation comes in that look.
+    void scheduleStop(double at, double seconds);
     bool hasScheduled() const { return !script_.empty(); }
     double now() const { return clock_; }
     // The program is busy for so long: the clock moves on, and keys due
@@ -93,6 +96,7 @@ class ScriptedBackend : public console::Backend {
     struct Event {
         double at;
         console::Input input;
+        double stoppedFor = 0;
     };
     void add(Event event);
     console::Input takeDue();

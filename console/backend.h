@@ -53,6 +53,11 @@ class Backend {
     // signal never waits behind them. A backend whose signals only come with
     // its input has none to tell here.
     virtual Input takeSignals() { return {}; }
+    // Whether the screen is drawn and keys are taken only while the program
+    // waits: a page shares its one thread with the browser. Long work is then
+    // done in bursts with waits between them; a terminal draws and queues
+    // keys by itself, and the work is done at once.
+    virtual bool drawsOnlyInWaits() const { return false; }
     // Seconds on a clock that only goes forward.
     virtual double monotonicSeconds() = 0;
     virtual void beep() = 0;

@@ -14,6 +14,11 @@ constexpr std::size_t kMostQueuedKeys = 8192;
 // any answer it asks for. What is typed beyond is let go unseen, as the queue
 // lets go of its excess, so a flood at the question cannot grow the program.
 constexpr std::size_t kLongestLine = 255;
+
+// Idle work goes in bursts short enough not to be noticed, with a short look
+// for keys after each, in which a page draws and plays what it was given.
+constexpr double kBurstSeconds = 0.008;
+constexpr double kLookSeconds = 0.004;
 }  // namespace
 
 Console::Console(Backend& backend) : backend_(backend) {}
@@ -146,14 +151,32 @@ void Console::setIdleWork(std::function<bool()> piece) {
     idleWork_ = std::move(piece);
 }
 
+void Console::finishIdleWork() {
+    if (!idleWork_) return;
+    if (!backend_.drawsOnlyInWaits()) {
+        while (!idleWork_()) {
+        }
+        idleWork_ = nullptr;
+        return;
+    }
+    flush();
+    while (idleWork_) take(waitWorking(kBurstSeconds + kLookSeconds));
+}
+
 Input Console::waitWorking(std::optional<double> timeout) {
-    // Bursts of work short enough not to be noticed, and a short look for
-    // keys after each, in which a page draws and plays what it was given.
-    constexpr double kBurstSeconds = 0.008;
-    constexpr double kLookSeconds = 0.004;
     const double start = backend_.monotonicSeconds();
     double longestPiece = 0;
     for (;;) {
+        // The look first: what was drawn before the wait is shown before any
+        // work, and in a page the work is a task of its own.
+        std::optional<double> left;
+        if (timeout) left = std::max(0.0, start + *timeout - backend_.monotonicSeconds());
+        if (!idleWork_) return backend_.waitInput(left);
+        const double look = left ? std::min(*left, kLookSeconds) : kLookSeconds;
+        Input input = backend_.waitInput(look);
+        if (!input.keys.empty() || input.interrupted || input.terminatingSignal != 0 ||
+            (left && *left <= look))
+            return input;
         const double burstEnd = backend_.monotonicSeconds() + kBurstSeconds;
         while (idleWork_) {
             const double before = backend_.monotonicSeconds();
@@ -163,14 +186,6 @@ Input Console::waitWorking(std::optional<double> timeout) {
             longestPiece = std::max(longestPiece, backend_.monotonicSeconds() - before);
             if (done) idleWork_ = nullptr;
         }
-        std::optional<double> left;
-        if (timeout) left = std::max(0.0, start + *timeout - backend_.monotonicSeconds());
-        if (!idleWork_) return backend_.waitInput(left);
-        const double look = left ? std::min(*left, kLookSeconds) : kLookSeconds;
-        Input input = backend_.waitInput(look);
-        if (!input.keys.empty() || input.interrupted || input.terminatingSignal != 0 ||
-            (left && *left <= look))
-            return input;
     }
 }
 

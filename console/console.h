@@ -101,6 +101,10 @@ class Console {
     // keys in between, so a wait keeps its length, keys come as soon as
     // ever, and a page can draw between bursts.
     void setIdleWork(std::function<bool()> piece);
+    // Does what the idle work has left, now: at once, or where the backend
+    // draws only in waits, in the same bursts and looks as a wait, so that
+    // the screen keeps showing; keys typed meanwhile stay queued.
+    void finishIdleWork();
 
   private:
     // What the next character is written, and cleared cells are filled, with.

@@ -17,12 +17,20 @@ constexpr int kSetsPerPiece = 8;
 
 void prepareStrategy(GameState& state, console::Console& console) {
     if (state.strategy) return;
-    state.strategy = std::make_shared<strategy::Strategy>();
-    console.setIdleWork([strategy = state.strategy] { return strategy->solveSome(kSetsPerPiece); });
+    // Setting its tables up is a piece of its own, the first: nothing of it
+    // is done before the opening shows. (The state outlives every wait.)
+    console.setIdleWork([&state] {
+        if (!state.strategy) {
+            state.strategy = std::make_shared<strategy::Strategy>();
+            return false;
+        }
+        return state.strategy->solveSome(kSetsPerPiece);
+    });
 }
 
-const strategy::Strategy& readyStrategy(GameState& state) {
+const strategy::Strategy& readyStrategy(GameState& state, console::Console& console) {
     if (!state.strategy) state.strategy = std::make_shared<strategy::Strategy>();
+    console.finishIdleWork();
     if (!state.strategy->solved()) state.strategy->solve();
     return *state.strategy;
 }

@@ -13,8 +13,9 @@ namespace poker {
 // tune, the credits, the start screen, the names).
 void prepareStrategy(GameState& state, console::Console& console);
 
-// The strategy, solved: what the waits left undone is done now.
-const strategy::Strategy& readyStrategy(GameState& state);
+// The strategy, solved: what the waits left undone is done now, as the
+// console does its idle work when it must (a page keeps drawing meanwhile).
+const strategy::Strategy& readyStrategy(GameState& state, console::Console& console);
 
 // Player p's sheet as the strategy counts it.
 strategy::Sheet sheetOf(const GameState& state, int player);

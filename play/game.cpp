@@ -47,7 +47,8 @@ void playGame(GameState& state, console::Console& console) {
     }
     finishGame(state, console, turn);
     if (state.options.review)
-        showReview(state, console, reviewGame(record, state.playerCount, readyStrategy(state)));
+        showReview(state, console,
+                   reviewGame(record, state.playerCount, readyStrategy(state, console)));
 }
 
 }  // namespace poker

@@ -87,7 +87,7 @@ Seat::Seat(GameState& state, console::Console& console, int player, TurnPace& pa
       program_(state.playedByProgram[player]),
       weakerLevel_(program_ ? state.weakerLevel[player] : 0) {
     if (program_ || state.options.hints)
-        plan_.emplace(readyStrategy(state).turn(sheetOf(state, player)));
+        plan_.emplace(readyStrategy(state, console).turn(sheetOf(state, player)));
 }
 
 std::string Seat::diceText(const strategy::DiceToThrow& again) {

@@ -63,6 +63,7 @@ class BrowserTerminal : public console::Backend {
 
     void present(const model::Screen& screen) override;
     console::Input waitInput(std::optional<double> timeoutSeconds) override;
+    bool drawsOnlyInWaits() const override { return true; }
     double monotonicSeconds() override { return page_.nowMilliseconds() / 1000; }
     // The PC's beep, made like the tune: a short square wave.
     void beep() override;

@@ -362,6 +362,38 @@ TEST_F(IdleWorkFixture, ALookForKeysDoesNoWorkAndWorkDoneIsDoneWith) {
     EXPECT_NEAR(backend.now(), 2.0, 1e-9);
 }
 
+TEST_F(IdleWorkFixture, WhatIsLeftIsDoneAtOnceInATerminalAndInBurstsInAPage) {
+    int waits = 0;
+    backend.onWait = [&](const Screen&) { ++waits; };
+    piecesNeeded = 100;
+    console.finishIdleWork();
+    EXPECT_EQ(pieces, 100);
+    EXPECT_EQ(waits, 0);
+    EXPECT_NEAR(backend.now(), 0.3, 1e-9);
+
+    // A page waits between bursts, and keeps the keys typed meanwhile.
+    backend.likeAPage = true;
+    console.setIdleWork([this] {
+        backend.advance(0.003);
+        return ++pieces >= 200;
+    });
+    backend.schedule(0.35, {"x", "y"});
+    console.finishIdleWork();
+    EXPECT_EQ(pieces, 200);
+    EXPECT_GT(waits, 20);
+    EXPECT_EQ(console.pollKey(), "x");
+    EXPECT_EQ(console.pollKey(), "y");
+    console.finishIdleWork();  // nothing left
+    EXPECT_EQ(pieces, 200);
+}
+
+TEST_F(IdleWorkFixture, CtrlCEndsTheProgramWhileAPageFinishesTheWork) {
+    backend.likeAPage = true;
+    backend.scheduleInterrupt(0.5);
+    EXPECT_THROW(console.finishIdleWork(), ProgramExit);
+    EXPECT_LT(pieces, 200);
+}
+
 TEST_F(ConsoleFixture, ReadKeyWithinWaitsForAKeyAtMostSoLong) {
     backend.schedule(0.3, {keys::end});
     EXPECT_EQ(console.readKeyWithin(0.25), "");

@@ -64,6 +64,9 @@ class ScriptedBackend : public console::Backend {
     // A screen the program shows at once is seen as at a wait.
     void presentNow(const model::Screen& screen) override;
     console::Input waitInput(std::optional<double> timeoutSeconds) override;
+    // As a page, which draws only while the program waits.
+    bool likeAPage = false;
+    bool drawsOnlyInWaits() const override { return likeAPage; }
     double monotonicSeconds() override { return clock_; }
     // A beep lasts as long as the console spaces them, so that every
     // refusal a test types is heard; a test of the spacing shortens it.

@@ -51,6 +51,9 @@ const parts = {
   '/*@XTERM_CSS@*/': style(text('xtermCss'), 'xtermCss'),
   '/*@PAGE_CSS@*/': style(text('pageCss'), 'pageCss'),
   '/*@XTERM_JS@*/': script(text('xtermJs'), 'xtermJs'),
+  // Every glyph the screen can show, for the page to measure before a game.
+  '/*@SCREEN_GLYPHS@*/': script(JSON.stringify(text('glyphs').trim()), 'glyphs'),
+  '/*@SPOKEN_JS@*/': script(text('spokenJs'), 'spokenJs'),
   '/*@PAGE_JS@*/': script(text('pageJs'), 'pageJs'),
   '/*@PROGRAM_JS@*/': script(text('programJs'), 'programJs'),
 };

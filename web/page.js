@@ -1,6 +1,7 @@
 // The page around the game: the terminal emulator the program draws in, the
 // "Gioca" button that starts a run (browsers allow sound only after a
-// gesture, so the program waits for one), the sound, and the ranking files,
+// gesture, so the program waits for one), the sound, what a screen reader is
+// told (web/spoken.js puts the screens into words), and the ranking files,
 // kept in the browser's IndexedDB and offered for download and upload.
 //
 // The program itself is the WebAssembly module that follows this script; it
@@ -18,6 +19,21 @@
   const FONT = '"DejaVu Sans Mono"';
 
   const element = (id) => document.getElementById(id);
+
+  // The emulator's sixteen colours are those of the text screen, by their
+  // ANSI names (red first, where the text screen counts blue first).
+  const CLASSIC_PALETTE = {
+    black: '#000000', red: '#aa0000', green: '#00aa00', yellow: '#aa5500',
+    blue: '#0000aa', magenta: '#aa00aa', cyan: '#00aaaa', white: '#aaaaaa',
+    brightBlack: '#555555', brightRed: '#ff5555', brightGreen: '#55ff55', brightYellow: '#ffff55',
+    brightBlue: '#5555ff', brightMagenta: '#ff55ff', brightCyan: '#55ffff', brightWhite: '#ffffff',
+  };
+  const ANSI_COLOURS = Object.values(CLASSIC_PALETTE);  // in the order of their numbers
+  const backgroundOf = (cell) => {
+    if (cell.isBgPalette()) return ANSI_COLOURS[cell.getBgColor()];
+    if (cell.isBgRGB()) return '#' + cell.getBgColor().toString(16).padStart(6, '0');
+    return '#000000';
+  };
 
   // The ranking files in IndexedDB, one record a file, as emscripten's IDBFS
   // kept them in earlier versions of the page (its database, store and
@@ -123,12 +139,23 @@
     return letter >= 'a' && letter <= 'z' ? String.fromCharCode(letter.charCodeAt(0) - 96) : null;
   }
 
-  // How long the program must have been waiting before a screen reader is
+  // How long the screen must have stayed the same before a screen reader is
   // told what changed: the frames of a throw come faster.
   const ANNOUNCE_AFTER_MS = 300;
 
   // Below this the screen's text is hard to read on a phone.
   const READABLE_FONT = 9;
+
+  // The bytes of a frame the emulator is given at a time.
+  const WRITE_PIECE = 512;
+
+  // How long the on-screen Fine waits for the tap that confirms it.
+  const CONFIRM_END_MS = 2000;
+
+  // The row of keys under the screen, and the two columns of them beside it,
+  // with the gaps around them.
+  const KEYS_UNDER_HEIGHT = 50;
+  const KEYS_BESIDE_WIDTH = 2 * 56 + 2 + 6;
 
   // What a click or a key may be meant for instead of the game.
   const CONTROLS = 'a[href], button, input, select, textarea, label, [contenteditable]';
@@ -145,15 +172,27 @@
     blinkKey: '',
     turnHint: 'unsaid',
     cursorShown: false,
-    beeped: false,
-    announced: [],  // the rows as the last announcement found them
+    beeped: false,  // since the last announcement
+    rang: false,  // since the last frame was read
+    reader: new Spoken.Reader(),
     announceTimer: null,
+    blinkFrame: null,
+    composing: false,
+    compositionFrom: 0,  // where in the input the word being composed begins
+    endAsked: null,  // the timer of a Fine waiting for its second tap
+    gameAtStake: false,
     blinkDecorations: [],
 
     // --- called by the program ---------------------------------------------
 
+    // The emulator reads what it is given in pieces of its own, a few
+    // milliseconds of them a task; a frame handed over whole would be read
+    // in one, a long one on a slow phone when it fills the screen.
     write(bytes) {
-      this.term.write(bytes, () => this.refreshBlink());
+      for (let at = 0; at < bytes.length; at += WRITE_PIECE) {
+        const end = Math.min(bytes.length, at + WRITE_PIECE);
+        this.term.write(bytes.subarray(at, end), end === bytes.length ? () => this.written() : undefined);
+      }
     },
 
     typedLength() {
@@ -167,7 +206,6 @@
     // Resolves when a key comes or after `milliseconds` (none when negative).
     // Nothing runs meanwhile: an idle tab costs nothing.
     waitForTyping(milliseconds) {
-      this.scheduleAnnouncement();
       if (this.typed.length) return Promise.resolve();
       return new Promise((resolve) => {
         let timer = null;
@@ -182,33 +220,53 @@
 
     // --- what a screen reader is told ---------------------------------------
 
-    scheduleAnnouncement() {
+    // The screen as the player sees it: 25 rows of 80 characters (only
+    // those asked for, the others blank), and the cursor (rows and columns
+    // from 1) when a field shows it.
+    screenNow(from = 1, to = ROWS) {
+      const buffer = this.term.buffer.active;
+      const rows = Array.from({ length: ROWS }, (_, y) => (y + 1 < from || y + 1 > to ? ''
+        : buffer.getLine(buffer.baseY + y)?.translateToString(false) ?? ''));
+      const cursor = this.cursorShown ? { row: buffer.cursorY + 1, column: buffer.cursorX + 1 } : null;
+      return { rows, cursor };
+    },
+
+    // Every frame is read as it comes for what happens on the way (a throw
+    // of dice that show the same faces), in the rows of the turn; the
+    // blinking is redrawn with the next frame, and the rows a reader walks
+    // and the announcement wait until the screen rests.
+    written() {
+      if (this.blinkFrame === null) {
+        this.blinkFrame = requestAnimationFrame(() => {
+          this.blinkFrame = null;
+          this.refreshBlink();
+        });
+      }
+      if (!this.running) return;
+      const { rows, cursor } = this.screenNow(...Spoken.TURN_ROWS);
+      this.reader.observe(rows, cursor, this.rang);
+      this.rang = false;
       clearTimeout(this.announceTimer);
       this.announceTimer = setTimeout(() => this.announce(), ANNOUNCE_AFTER_MS);
     },
 
-    // After a wait has lasted a moment: the lines of text that are new since
-    // the last announcement, the row of the cursor when a field shows it, and
-    // a beep. Boxes, shades and arrows are drawing, not text.
+    // Once the screen has rested a moment: the rows in words for a reader
+    // that walks them, what is new since the last announcement (see
+    // web/spoken.js), and a beep.
     announce() {
-      if (!this.running) return;
-      const buffer = this.term.buffer.active;
-      const rows = Array.from({ length: ROWS },
-        (_, y) => buffer.getLine(buffer.baseY + y)?.translateToString(true) ?? '');
-      const spoken = (row) => row.replace(/[\u2190-\u21ff\u2500-\u25ff]/g, ' ')
-        .replace(/\s+/g, ' ').trim();
-      const cursorRow = this.cursorShown ? buffer.cursorY : -1;
-      const parts = [];
-      if (this.beeped) parts.push('Bip.');
-      rows.forEach((row, y) => {
-        if (y !== cursorRow && row !== this.announced[y] && spoken(row)) parts.push(spoken(row));
-      });
-      if (cursorRow >= 0 && (rows[cursorRow] !== this.announced[cursorRow] || parts.length)) {
-        parts.push(`Riga ${cursorRow + 1}: ${spoken(rows[cursorRow]) || 'vuota'}.`);
-      }
+      const { rows, cursor } = this.screenNow();
+      this.followGame(rows);
+      const { said, rowTexts } = this.reader.announce(rows, cursor, this.beeped);
       this.beeped = false;
-      this.announced = rows;
-      if (parts.length) element('annuncio').textContent = parts.join(' ');
+      element('righe').querySelectorAll('[role=listitem]').forEach((row, y) => {
+        const line = rowTexts[y] || '\u00a0';
+        if (row.textContent !== line) row.textContent = line;
+      });
+      if (said && this.running) this.say(said);
+    },
+
+    say(text) {
+      element('annuncio').textContent = text;
     },
 
     // The samples are the program's own, the same a sound card would get;
@@ -313,6 +371,11 @@
       this.running = false;
       this.wake = null;
       this.typed = [];
+      this.endConfirmed();
+      clearTimeout(this.announceTimer);
+      this.announce();
+      // Out of a run the screen's input takes no keys, so Tab passes it by.
+      this.term.textarea.tabIndex = -1;
       element('messaggio').textContent = message;
       document.body.dataset.stato = 'finito';
       document.body.dataset.uscita = String(status);
@@ -325,34 +388,60 @@
 
     // --- the page's own work -------------------------------------------------
 
-    start() {
-      if (this.running || !this.ready) return;
-      // Made inside the click, or the browser keeps it silent.
+    // The sound may start only inside a gesture of the player's. The
+    // context is made at the first touch, click or key of the page, a task
+    // of its own before the one that starts the program.
+    allowSound() {
       if (!this.audio) this.audio = new AudioContext();
       this.audio.resume();
+    },
+
+    start() {
+      if (this.running || !this.ready) return;
+      this.allowSound();
       this.running = true;
       this.typed = [];
+      // The keys to the screen while the page is as it was: a focus after the
+      // changes below would lay the whole page out there and then.
+      this.term.textarea.tabIndex = 0;
+      this.term.focus();
       element('messaggio').textContent = '';
       element('gioca').hidden = true;
       element('opzioni').hidden = true;
       for (const button of document.querySelectorAll('.carica')) button.disabled = true;
       document.body.dataset.stato = 'in gioco';
-      this.term.reset();
-      this.announced = [];
+      // The emulator starts afresh as it reads on, before the program's bytes.
+      this.term.write('\x1bc');
+      this.reader.reset();
+      this.gameAtStake = false;
       this.cursorShown = false;
-      this.term.focus();
-      Module.callMain(this.programArguments());
+      // The program starts in a task of its own, once the page's is over.
+      setTimeout(() => Module.callMain(this.programArguments()), 0);
     },
 
     // The program's command line: the directory of the ranking files, then
     // the options the boxes beside "Gioca" ask for, as they are at the press.
     programArguments() {
-      const options = [];
-      if (element('computer').checked) options.push('--computer');
-      if (element('suggerimenti').checked) options.push('--hints');
-      if (element('annulla').checked) options.push('--undo');
-      if (element('analisi').checked) options.push('--review');
+      const options = [...element('opzioni').querySelectorAll('input[data-option]:checked')]
+        .map((box) => box.dataset.option);
       return [RANKING_DIRECTORY, ...options];
+    },
+
+    // A game is at stake from its sheet until the ranking: before, and
+    // once it is in the ranking, there is nothing to lose.
+    followGame(rows) {
+      const stage = Spoken.gameStage(rows);
+      if (stage) this.gameAtStake = stage === 'sheet';
+    },
+
+    // Leaving or reloading the page in the middle of a game loses it: the
+    // browser asks first.
+    leaving(event) {
+      if (!this.running) return;
+      this.followGame(this.screenNow().rows);
+      if (!this.gameAtStake) return;
+      event.preventDefault();
+      event.returnValue = '';
     },
 
     showIdle() {
@@ -405,26 +494,47 @@
       if (this.wake) this.wake();
     },
 
+    // A text pasted into a field longer than the room left in it would have
+    // its last character typed over again and again: what fits goes in, and
+    // the page says what was left out. A paste of several lines, an answer
+    // each, goes as it is.
+    paste(event) {
+      if (!this.running || !this.term.element.contains(event.target)) return;
+      const text = event.clipboardData?.getData('text/plain') ?? '';
+      const { rows, cursor } = this.screenNow();
+      const field = Spoken.fieldAt(rows, cursor);
+      if (!field || /[\r\n]/.test(text)) return;
+      const room = field.column + field.width - cursor.column;
+      const characters = [...text];
+      if (characters.length <= room) return;
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      const kept = characters.slice(0, room).join('');
+      this.term.paste(kept);
+      const sign = `Incollato solo "${kept}": il campo ha posto per ${field.width} caratteri.`;
+      element('messaggio').textContent = sign;
+      this.say(sign);
+    },
+
     // The emulator keeps blinking cells as an attribute but draws them
     // steady, so a layer over each run of blinking cells hides the text in
     // the rhythm of the text screen.
     refreshBlink() {
       const buffer = this.term.buffer.active;
       const runs = [];
+      const cell = buffer.getNullCell();  // one cell, loaded again for each
       for (let y = 0; y < ROWS; y++) {
         const line = buffer.getLine(buffer.baseY + y);
         if (!line) continue;
         for (let x = 0; x < COLUMNS; ) {
-          const cell = line.getCell(x);
-          if (!cell || !cell.isBlink()) {
+          if (!line.getCell(x, cell)?.isBlink()) {
             x++;
             continue;
           }
-          const background = cell.getBgColor();
+          const background = backgroundOf(cell);
           let end = x + 1;
-          for (let next; end < COLUMNS; end++) {
-            next = line.getCell(end);
-            if (!next || !next.isBlink() || next.getBgColor() !== background) break;
+          for (; end < COLUMNS; end++) {
+            if (!line.getCell(end, cell)?.isBlink() || backgroundOf(cell) !== background) break;
           }
           runs.push({ y, x, width: end - x, background });
           x = end;
@@ -448,7 +558,7 @@
         decoration.onDispose(() => marker.dispose());
         decoration.onRender((overlay) => {
           overlay.classList.add('lampeggio');
-          overlay.style.backgroundColor = '#' + run.background.toString(16).padStart(6, '0');
+          overlay.style.backgroundColor = run.background;
         });
         this.blinkDecorations.push(decoration);
       }
@@ -506,42 +616,79 @@
       element('messaggio').textContent = `${name} caricato (${bytes.length} byte)`;
     },
 
-    // The largest font at which the whole screen, and the row of keys under
-    // it when there is one, fit the window: in whole pixels from 10 up, as
-    // far down as needed in half pixels. A tall window keeps room under the
-    // screen for the message and the rankings' heading; a low one gives it.
-    fontSize() {
-      const keys = element('tasti').hidden ? 0 : element('tasti').offsetHeight + 6;
-      const below = window.innerHeight >= 600 ? 160 : element('schermo').offsetTop + 16;
-      const margins = window.innerWidth >= 600 ? 32 : 16;
-      const byWidth = (window.innerWidth - margins) / (COLUMNS * 0.61);
-      const byHeight = (window.innerHeight - below - keys) / (ROWS * 1.2);
+    // Where the keys a phone's keyboard lacks go: none without a touch
+    // screen; beside the screen in a window wider than tall, which the
+    // height limits, so that the screen takes all of it; under it otherwise.
+    keyLayout(width, height) {
+      if (element('tasti').hidden) return 'nessuno';
+      return width > height ? 'accanto' : 'sotto';
+    },
+
+    // The largest font at which the whole screen and the keys fit a window
+    // of this size: in whole pixels from 10 up, as far down as needed in
+    // half pixels. A tall window keeps room under the screen for the message
+    // and the rankings' heading; a low one gives it, and beside the keys the
+    // heading, too, is left to screen readers.
+    fontFor(width, height, layout) {
+      const beside = layout === 'accanto';
+      const keysUnder = layout === 'sotto' ? KEYS_UNDER_HEIGHT : 0;
+      const keysBeside = beside ? KEYS_BESIDE_WIDTH : 0;
+      const below = beside ? 16 : height >= 600 ? 160 : this.headingHeight + 16;
+      const margins = width >= 600 ? 32 : 16;
+      const byWidth = (width - margins - keysBeside) / (COLUMNS * 0.61);
+      const byHeight = (height - below - keysUnder) / (ROWS * 1.2);
       const size = Math.min(28, byWidth, byHeight);
       return size >= 10 ? Math.floor(size) : Math.max(4, Math.floor(size * 2) / 2);
     },
 
-    // Sets the font, then makes sure the screen is wholly in the window,
-    // a half pixel less at a time should the estimate be short.
+    // The emulator measures the width of each glyph the first time it draws
+    // it at a size, each a layout of the page of its own: a screen of new
+    // glyphs costs a slow phone a frame of tens of milliseconds. Measured
+    // here, at the opening of the page and with each new size, no game
+    // waits for them. (Its cache is inside the emulator, whose version
+    // package-lock.json pins; should it move, only this head start is lost.)
+    measureGlyphs() {
+      const widths = this.term._core?._renderService?._renderer?.value?._widthCache;
+      if (typeof widths?.get !== 'function') return;
+      for (const glyph of SCREEN_GLYPHS) widths.get(glyph, false, false);
+    },
+
+    // Sets the layout and the font, then makes sure the screen is wholly in
+    // the window, a half pixel less at a time should the estimate be short.
     fit() {
-      let size = this.fontSize();
+      const width = window.innerWidth;
+      const height = window.innerHeight;
+      const layout = this.keyLayout(width, height);
+      document.body.dataset.tasti = layout;
+      if (layout !== 'accanto') this.headingHeight = element('schermo').offsetTop;
+      // Four keys above each other beside the screen, as tall as a finger
+      // needs where the window has the room (a phone's keyboard takes it).
+      const keyHeight = Math.max(28, Math.min(44, Math.floor((height - 14) / 4)));
+      document.body.style.setProperty('--tasto', `${keyHeight}px`);
+      let size = this.fontFor(width, height, layout);
       this.term.options.fontSize = size;
       const fits = () => {
         const box = this.term.element.querySelector('.xterm-screen').getBoundingClientRect();
-        return box.left >= 0 && box.right <= document.documentElement.clientWidth;
+        return box.left >= 0 && box.right <= document.documentElement.clientWidth &&
+          (layout !== 'accanto' || box.bottom <= height);
       };
       for (let tries = 0; tries < 8 && !fits() && size > 4; tries++) {
         size -= 0.5;
         this.term.options.fontSize = size;
       }
-      // Said once: a phone held upright shows a larger screen on its side.
+      // Said once, and only where the phone on its other side would show
+      // the screen readable.
       const small = size < READABLE_FONT;
-      if (small && this.turnHint === 'unsaid') this.turnHint = 'shown';
+      const turned = this.fontFor(height, width, this.keyLayout(height, width));
+      const helps = turned >= READABLE_FONT;
+      if (small && helps && this.turnHint === 'unsaid') this.turnHint = 'shown';
       else if (!small && this.turnHint === 'shown') this.turnHint = 'said';
-      element('girare').hidden = this.turnHint !== 'shown';
+      element('girare').hidden = !(this.turnHint === 'shown' && helps);
+      this.measureGlyphs();
     },
 
     // On a touch screen, or with no keyboard but a finger, the keys a phone's
-    // keyboard lacks come in a row under the screen.
+    // keyboard lacks come under the screen or beside it.
     showKeyRow() {
       if (!element('tasti').hidden) return;
       element('tasti').hidden = false;
@@ -549,36 +696,74 @@
     },
 
     // A key of that row: the bytes the emulator sends for it, to the game.
-    // The focus stays where it was, and with it the phone's own keyboard.
+    // The focus stays where it was, and with it the phone's own keyboard. A
+    // word the phone's keyboard is still composing goes first, and the
+    // composition ends: the emulator, finding its input emptied, sends
+    // nothing of it again.
     pressKey(button) {
       if (!this.running) return;
+      if (button.dataset.key === 'End' && !this.endConfirmed(button)) return;
       const bytes = keyBytes(this.term, { key: button.dataset.key, shiftKey: 'shift' in button.dataset });
-      if (bytes !== null) this.term.input(bytes);
+      if (bytes === null) return;
+      if (this.composing) {
+        const textarea = this.term.textarea;
+        const word = textarea.value.slice(this.compositionFrom);
+        textarea.value = '';
+        textarea.blur();
+        textarea.focus();
+        if (word) this.term.input(word);
+      }
+      this.term.input(bytes);
+    },
+
+    // The on-screen Fine, beside Backspace, ends the game only when tapped
+    // again within a moment, the button saying so meanwhile. Without a
+    // button: whatever it asked is over.
+    endConfirmed(button) {
+      const asked = this.endAsked;
+      const fine = element('tasti').querySelector('[data-key="End"]');
+      clearTimeout(asked);
+      this.endAsked = null;
+      fine.textContent = 'Fine';
+      fine.removeAttribute('aria-label');
+      fine.classList.remove('chiede');
+      if (!button || asked !== null) return true;
+      fine.textContent = 'Fine?';
+      fine.setAttribute('aria-label', 'Fine: toccare ancora per finire il gioco');
+      fine.classList.add('chiede');
+      this.say('Toccare ancora Fine entro 2 secondi per finire il gioco.');
+      this.endAsked = setTimeout(() => this.endConfirmed(), CONFIRM_END_MS);
+      return false;
     },
 
     async open() {
       // The emulator measures its cells from the font, so the font comes first.
       await document.fonts.load(`16px ${FONT}`, '─░◄');
+      this.headingHeight = element('schermo').offsetTop;
       this.term = new Terminal({
         cols: COLUMNS,
         rows: ROWS,
         scrollback: 0,
         fontFamily: `${FONT}, monospace`,
-        fontSize: this.fontSize(),
+        fontSize: this.fontFor(window.innerWidth, window.innerHeight, 'nessuno'),
         cursorBlink: false,
         cursorStyle: 'underline',
-        // Rows that assistive technology can read.
-        screenReaderMode: true,
+        // The page tells screen readers the game in words (#righe, #annuncio)
+        // instead of the emulator's rows of glyphs; without its screen
+        // reader mode the emulator also takes the text a phone's keyboard
+        // commits without keys (voice, suggestions).
+        screenReaderMode: false,
         // Yellow, to show on every background of the game and on the shade of
         // an empty field.
-        theme: { background: '#000000', foreground: '#aaaaaa', cursor: '#ffff55' },
+        theme: { background: '#000000', foreground: '#aaaaaa', cursor: '#ffff55', ...CLASSIC_PALETTE },
         // Decorations, which the blinking covers are, are still proposed API
         // in this version (package-lock.json pins it).
         allowProposedApi: true,
       });
       Terminal.strings.promptLabel = 'Tastiera del gioco';
-      Terminal.strings.tooMuchOutput = 'Troppo testo da leggere: scorrere le righe una per una';
       this.term.open(element('terminale'));
+      // Out of a run the screen's input takes no keys: Tab goes to "Gioca".
+      this.term.textarea.tabIndex = -1;
       // Whether a field's cursor shows, and the bell, for the announcements.
       for (const [final, shown] of [['h', true], ['l', false]]) {
         this.term.parser.registerCsiHandler({ prefix: '?', final }, (params) => {
@@ -588,6 +773,7 @@
       }
       this.term.onBell(() => {
         this.beeped = true;
+        this.rang = true;
       });
       this.term.onData((data) => this.receive(data));
       this.term.attachCustomKeyEventHandler((event) => !this.isPaste(event));
@@ -597,6 +783,14 @@
       };
       this.term.textarea.addEventListener('focus', () => hasKeys(true));
       this.term.textarea.addEventListener('blur', () => hasKeys(false));
+      // A word a phone's keyboard is composing, not yet sent.
+      this.term.textarea.addEventListener('compositionstart', () => {
+        this.composing = true;
+        this.compositionFrom = this.term.textarea.value.length;
+      });
+      this.term.textarea.addEventListener('compositionend', () => {
+        this.composing = false;
+      });
       hasKeys(document.activeElement === this.term.textarea);
       const touch = ['(pointer: coarse)', '(any-pointer: coarse)', '(hover: none)']
         .some((query) => window.matchMedia(query).matches) || navigator.maxTouchPoints > 0;
@@ -620,7 +814,12 @@
   };
 
   element('gioca').addEventListener('click', () => page.start());
+  for (const gesture of ['pointerdown', 'keydown']) {
+    window.addEventListener(gesture, () => page.allowSound(), { capture: true, passive: true });
+  }
   window.addEventListener('keydown', (event) => page.keyElsewhere(event), true);
+  window.addEventListener('paste', (event) => page.paste(event), true);
+  window.addEventListener('beforeunload', (event) => page.leaving(event));
   for (const button of element('tasti').querySelectorAll('button')) {
     // No focus for the button: the screen keeps it, and the phone its keyboard.
     button.addEventListener('pointerdown', (event) => event.preventDefault());

@@ -10,12 +10,13 @@ namespace poker::terminal {
 
 namespace {
 
-// The page's emulator reads UTF-8 and takes 24-bit colour, so every glyph
-// is drawn as designed and the classic palette shown exactly, whatever the
-// emulator's own sixteen colours are. It erases and repeats as xterm does,
-// in a window of exactly the screen's size.
+// The page's emulator reads UTF-8, so every glyph is drawn as designed, and
+// its sixteen colours are the classic palette (the page sets them): a cell in
+// one of them is drawn with a class, where a colour of its own would cost a
+// slow phone several times as long a frame. It erases and repeats as xterm
+// does, in a window of exactly the screen's size.
 render::Capabilities emulatorCapabilities() {
-    render::Capabilities emulator{render::ColorMode::trueColor};
+    render::Capabilities emulator{render::ColorMode::sixteen};
     emulator.moves = render::kXtermMoves;
     return emulator;
 }

@@ -753,6 +753,7 @@ test('a phone: the whole screen in the window, a row of keys, and a game played 
   await key('Invio');
   s = await waitForScreen(page, 'the first scoring', (screen) => /^ *\d+$/.test(screen.text(6, 16, 3)));
   await key('Fine');
+  await page.tap('#tasti button[data-key="End"]');  // Fine asks for a second tap
   assert.deepEqual(await ended(page), { status: '0', message: '' });
   assert.deepEqual(page.errors, []);
   await context.close();
@@ -936,7 +937,159 @@ test('the box annulla: the row of keys\' Esc takes back the last scoring', async
   s = await waitForScreen(page, 'the scoring made again', (screen) => /^ *\d+$/.test(screen.text(18, 16, 3)));
   assert.equal(s.text(6, 16, 3), '   ');
   await key('Fine');
+  await page.tap('#tasti button[data-key="End"]');  // Fine asks for a second tap
   assert.deepEqual(await ended(page), { status: '0', message: '' });
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+async function waitForAnnouncement(page, what, holds) {
+  const deadline = Date.now() + PATIENCE_MS;
+  for (let text = await page.textContent('#annuncio'); !holds(text); text = await page.textContent('#annuncio')) {
+    if (Date.now() > deadline) assert.fail(`never announced ${what}; last: ${text}`);
+    await page.waitForTimeout(50);
+  }
+}
+
+// The faces of the five dice on the screen, as digits.
+const facesOn = (screen) => [1, 2, 3, 4, 5].map((die) => {
+  const picture = [1, 2, 3].map((line) => screen.text(22 + line, 10 * die + 22, 5));
+  return FACE_ROWS.findIndex((face) => face.every((line, i) => line === picture[i])) + 1;
+});
+
+test('a blind player at the keyboard: Tab reaches Gioca; the dice, a score, the end and its key are heard in words', async () => {
+  const context = await browser.newContext();
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  const page = await openPage(context);
+  const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.className);
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'gioca', 'the first Tab of a fresh page');
+  // Then the boxes, and the links under the screen.
+  const boxes = await page.$$eval('#opzioni input', (inputs) => inputs.map((input) => input.id));
+  for (const next of [...boxes, 'scarica']) {
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(), next);
+  }
+  for (let back = 0; back <= boxes.length; back++) await page.keyboard.press('Shift+Tab');
+  assert.equal(await focused(), 'gioca');
+  await page.keyboard.press('Enter');
+  await leaveOpening(page);
+  await page.keyboard.type('1\r');
+  await waitForScreen(page, 'the start screen', (s) => s.text(12, 12, 4) === 'Vuoi');
+  await page.keyboard.type('x1\r');
+  await waitForScreen(page, 'the name field', (s) => s.text(7, 3, 12) === 'GIOCATORE n.' && s.cursor?.row === 7);
+  // A pasted name longer than the field: what fits, and a word of it.
+  await page.evaluate(() => navigator.clipboard.writeText('MASSIMILIANO'));
+  await page.keyboard.press('Control+V');
+  await waitForScreen(page, 'the pasted name', (s) => s.text(7, 20, 10) === 'MASSIMILIA');
+  assert.match(await page.textContent('#messaggio'), /^Incollato solo "MASSIMILIA"/);
+  await page.keyboard.press('Enter');
+
+  let s = await waitForScreen(page, 'the first throw', (screen) => screen.cursor?.row === 23);
+  await waitForAnnouncement(page, 'the dice', (text) => text.includes(`Dadi: ${facesOn(s).join(' ')}.`));
+  await page.keyboard.type('13\r');
+  await waitForAnnouncement(page, 'the dice thrown again', (text) => text.includes('Lancio 2, rilanciati 1 e 3. Dadi: '));
+  s = await screenOf(page);
+  assert.ok((await page.textContent('#annuncio')).includes(`Dadi: ${facesOn(s).join(' ')}.`));
+  const rows = await page.$$eval('#righe [role=listitem]', (items) => items.map((item) => item.textContent));
+  assert.equal(rows.length, 25);
+  assert.ok(rows[22].includes(`Dadi: ${facesOn(s).join(' ')}`), rows[22]);
+  for (const row of rows) assert.doesNotMatch(row, /[─│┌┐└┘├┤┬┴┼░◄]|A {3}A/, 'drawing read aloud');
+  await page.keyboard.type('\r3\r');
+  s = await waitForScreen(page, 'the first score', (screen) => /\d/.test(screen.text(8, 14, 5)));
+  await waitForAnnouncement(page, 'the score', (text) => text.includes(`3: ${s.text(8, 14, 5).trim()} punt`));
+
+  for (const category of [1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13]) await page.keyboard.type(`\r${category}\r`);
+  s = await waitForScreen(page, 'the end of the game', (screen) => screen.text(24, 33, 13) === ' PREMERE ◄─┘ ');
+  const total = Number(s.text(20, 14, 5));
+  await waitForAnnouncement(page, 'the end',
+    (text) => text.includes(`Fine della partita. Totale: ${total} punt`) && text.endsWith('Vince MASSIMILIA. Premere Invio.'));
+  await page.keyboard.press('Enter');
+  await waitForScreen(page, 'the ranking', showsSavedRanking);
+  await page.keyboard.press('Enter');
+  await waitForScreen(page, 'the start screen', (screen) => screen.text(12, 12, 4) === 'Vuoi');
+  await page.keyboard.press('End');
+  await ended(page);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('a phone keyboard: text sent without keys and a word still composed reach the fields; Fine asks again; leaving asks', async () => {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 3,
+  });
+  const page = await openPage(context);
+  const key = (name) => page.tap(`#tasti button[data-key="${name}"]`);
+  await page.tap('#gioca');
+  await leaveOpeningWith(page, () => key('ArrowLeft'));
+  await waitForScreen(page, 'the credits', (s) => s.text(13, 20, 29) === 'SCHIAPPE (1) o CAMPIONI (2) ?');
+  await page.tap('#terminale');
+  // As voice typing and the keyboard's suggestions send it: no key at all.
+  await page.keyboard.insertText('1');
+  await key('Enter');
+  await waitForScreen(page, 'the start screen', (s) => s.text(12, 12, 4) === 'Vuoi');
+  await page.keyboard.insertText('x');
+  await waitForScreen(page, 'the question of the players', (s) => s.text(4, 3, 17) === 'Quanti giocatori?');
+  await page.keyboard.insertText('2');
+  await key('Enter');
+  await waitForScreen(page, 'the first name', (s) => s.cursor?.row === 7);
+  await page.keyboard.insertText('ANNA');
+  await key('Enter');
+  await waitForScreen(page, 'the second name', (s) => s.cursor?.row === 9);
+  // A word still being composed when Invio is tapped goes in before it.
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Input.imeSetComposition', { text: 'BICE', selectionStart: 4, selectionEnd: 4 });
+  await key('Enter');
+  await waitForScreen(page, 'the sheet with both names', (s) => s.text(3, 12, 23) === '│   ANNA   │   BICE   │');
+
+  // Leaving or reloading in the middle of a game asks first.
+  const [dialog] = await Promise.all([
+    page.waitForEvent('dialog'),
+    page.evaluate(() => setTimeout(() => location.reload(), 0)),
+  ]);
+  assert.equal(dialog.type(), 'beforeunload');
+  await dialog.dismiss();
+
+  // One tap on Fine asks for another, and after a while no longer; two end the game.
+  const fine = '#tasti button[data-key="End"]';
+  await key('End');
+  assert.equal(await page.textContent(fine), 'Fine?');
+  await page.waitForFunction((selector) => document.querySelector(selector).textContent === 'Fine', fine);
+  assert.equal(await page.evaluate(() => document.body.dataset.stato), 'in gioco');
+  await key('End');
+  await key('End');
+  assert.deepEqual(await ended(page), { status: '0', message: '' });
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('a phone on its side: the keys beside the screen, a font of 11 px or more, and every key in the window with the keyboard up', async () => {
+  const context = await browser.newContext({
+    viewport: { width: 844, height: 390 }, isMobile: true, hasTouch: true, deviceScaleFactor: 3,
+  });
+  const page = await openPage(context);
+  const layout = () => page.evaluate(() => {
+    const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+    const keys = [...document.querySelectorAll('#tasti button')].map((key) => key.getBoundingClientRect());
+    const inWindow = (box) => box.left >= 0 && box.top >= 0 && box.right <= innerWidth && box.bottom <= innerHeight;
+    return {
+      font: parseFloat(getComputedStyle(document.querySelector('.xterm-rows')).fontSize),
+      screenInWindow: inWindow(screen),
+      keysInWindow: keys.every(inWindow),
+      keysBeside: keys.every((key) => key.left >= screen.right),
+      turnHint: !document.getElementById('girare').hidden,
+    };
+  });
+  await settled(page);
+  const side = await layout();
+  assert.ok(side.font >= 11, `a font of ${side.font} px`);
+  assert.deepEqual({ ...side, font: undefined },
+    { font: undefined, screenInWindow: true, keysInWindow: true, keysBeside: true, turnHint: false });
+  // The phone's keyboard takes half of the window.
+  await page.setViewportSize({ width: 844, height: 190 });
+  await settled(page);
+  const keyboardUp = await layout();
+  assert.deepEqual([keyboardUp.keysInWindow, keyboardUp.keysBeside, keyboardUp.turnHint], [true, true, false]);
   assert.deepEqual(page.errors, []);
   await context.close();
 });

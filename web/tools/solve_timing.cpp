@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/strategy/solver.h"
+#include "strategy/solver.h"
 
 namespace {
 

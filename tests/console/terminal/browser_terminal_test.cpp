@@ -21,8 +21,11 @@ using namespace poker::terminal;
 
 namespace {
 
-Emulator::Color rgb(int red, int green, int blue) {
-    return Emulator::Color{false, false, -1, red, green, blue};
+// One of the emulator's sixteen colors, by its ANSI number: the page gives
+// them the classic palette, and classes cost a page less to draw than colors
+// of their own.
+Emulator::Color ansi(int index) {
+    return Emulator::Color{false, true, index, 0, 0, 0};
 }
 
 // What the page's emulator shows after everything written so far.
@@ -49,7 +52,7 @@ TEST(BrowserTerminal, TakesTheEmulatorOverDrawsWhatChangedAndLeavesTheLastScreen
         BrowserTerminal terminal(page);
         const Emulator& blank = shown.after(page);
         EXPECT_FALSE(blank.cursorVisible());
-        EXPECT_EQ(blank.at(13, 40).background, rgb(0, 0, 0));
+        EXPECT_EQ(blank.at(13, 40).background, ansi(0));
 
         Screen screen;
         screen.at(1, 1) = Cell{'C', Attribute::make(14, 1, true)};
@@ -61,10 +64,10 @@ TEST(BrowserTerminal, TakesTheEmulatorOverDrawsWhatChangedAndLeavesTheLastScreen
         terminal.present(screen);
         const Emulator& e = shown.after(page);
         EXPECT_EQ(e.text(1, 1, 2), U"Cè");
-        EXPECT_EQ(e.at(1, 1).foreground, rgb(0xff, 0xff, 0x55));
-        EXPECT_EQ(e.at(1, 1).background, rgb(0, 0, 0xaa));
+        EXPECT_EQ(e.at(1, 1).foreground, ansi(11));  // yellow
+        EXPECT_EQ(e.at(1, 1).background, ansi(4));   // blue
         EXPECT_TRUE(e.at(1, 1).blink);
-        EXPECT_EQ(e.at(1, 2).background, rgb(0xaa, 0, 0));
+        EXPECT_EQ(e.at(1, 2).background, ansi(1));  // red
         EXPECT_FALSE(e.at(1, 2).blink);
         EXPECT_EQ(e.text(25, 80, 1), U"─") << "written without scrolling the screen";
         EXPECT_TRUE(e.cursorVisible());
@@ -220,8 +223,8 @@ TEST(BrowserTerminal, TheConsoleWaitsOnThePageInTheirTimeWithoutSpinning) {
 
     const Emulator& e = shown.after(page);
     EXPECT_EQ(e.text(1, 1, 3), U"MO!");
-    EXPECT_EQ(e.at(1, 1).foreground, rgb(0xff, 0xff, 0x55));
-    EXPECT_EQ(e.at(1, 1).background, rgb(0xaa, 0, 0));
+    EXPECT_EQ(e.at(1, 1).foreground, ansi(11));
+    EXPECT_EQ(e.at(1, 1).background, ansi(1));
     ASSERT_EQ(page.sounds().size(), 1u);
     EXPECT_EQ(page.sounds()[0].samples, squareWave(noteSpans(parseTune(tune))));
     EXPECT_EQ(page.sounds()[0].rate, kSampleRate);

@@ -38,7 +38,7 @@ for preset in release clang fuzz sanitize; do
         # checks fails. Niced, so that the tests' programs come first.
         root=$(sed 's/[][\\.*^$+?(){}|]/\\&/g' <<<"$here")
         (nice -n 10 run-clang-tidy -p build-clang -j "$jobs" -quiet \
-            "^$root/(console|game|play|program|rankings|tests|bench)/" &&
+            "^$root/(console|strategy|game|play|program|rankings|tests|bench)/" &&
             nice -n 10 run-clang-tidy -p build-fuzz -j "$jobs" -quiet "^$root/fuzz/") \
             >build-clang/clang-tidy.log 2>&1 &
         tidy=$!

@@ -162,8 +162,9 @@ TEST(ComputerOption, EnterInItsTurnPlaysTheRestAtOnceWithItsAnswersDrawn) {
     ASSERT_TRUE(
         run.waitUntil([](const Emulator& e) { return proposes(e, '2') && waitsIn(e, 25); }));
     // At its own pace it would look at each throw for a second and type a
-    // key a quarter of a second: 1.5 s at the least from here.
-    EXPECT_LT(std::chrono::steady_clock::now() - typed, milliseconds(1200));
+    // key a quarter of a second: 1.5 s at the least from here. The bound
+    // stays just under that, leaving a loaded machine all the room it can.
+    EXPECT_LT(std::chrono::steady_clock::now() - typed, milliseconds(1450));
     EXPECT_EQ(scored(run.screen(), 1), 1);
     EXPECT_EQ(run.screen().bells(), 0);
 

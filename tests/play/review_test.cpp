@@ -19,12 +19,7 @@ using namespace poker::strategy;
 namespace {
 
 const Strategy& solved() {
-    static const Strategy strategy = [] {
-        Strategy s;
-        s.solve();
-        return s;
-    }();
-    return strategy;
+    return solvedStrategy();
 }
 
 int code(const Dice& dice) {

@@ -30,6 +30,14 @@ std::string earlierTable() {
     return bytes;
 }
 
+// ANNA's record as the ranking file holds it: the name in ten places, the
+// total right-aligned in three.
+std::string annaRecord(int total) {
+    std::string record = "ANNA      " + std::to_string(total);
+    record.insert(10, std::string(13 - record.size(), ' '));
+    return record;
+}
+
 // From the opening to the names, for a game of the given names.
 bool startGame(PtyRun& run, const std::vector<std::string>& names) {
     if (!skipOpenings({&run})) return false;
@@ -123,9 +131,7 @@ TEST(ComputerOption, ItsTurnsPlayThemselvesAndOnlyThePersonEntersTheRanking) {
     // ANNA's total went in beside the earlier ones; the program's did not.
     const std::string bytes = readBytes(file);
     EXPECT_EQ(bytes.find("Computer"), std::string::npos);
-    std::string annaRecord = "ANNA      " + std::to_string(anna);
-    annaRecord.insert(10, std::string(13 - annaRecord.size(), ' '));
-    EXPECT_NE(bytes.find(annaRecord), std::string::npos) << annaRecord;
+    EXPECT_NE(bytes.find(annaRecord(anna)), std::string::npos) << annaRecord(anna);
 }
 
 TEST(ComputerOption, EndInItsTurnEndsTheProgramAndLeavesTheRankingAsItWas) {
@@ -285,9 +291,7 @@ TEST(ReviewOption, AfterTheGameTheReviewThenEnterOnToTheRankingWithThePersonsTot
     // ANNA's total went in beside the earlier ones, as without the review.
     const std::string bytes = readBytes(file);
     EXPECT_EQ(bytes.find("COMPUTER"), std::string::npos);
-    std::string annaRecord = "ANNA      " + std::to_string(anna);
-    annaRecord.insert(10, std::string(13 - annaRecord.size(), ' '));
-    EXPECT_NE(bytes.find(annaRecord), std::string::npos) << annaRecord;
+    EXPECT_NE(bytes.find(annaRecord(anna)), std::string::npos) << annaRecord(anna);
 }
 
 TEST(UndoOption, AScoringTakenBackLeavesTheSheetAndTheRankingAsIfOnlyTheSecondWasTyped) {
@@ -355,9 +359,7 @@ TEST(UndoOption, AScoringTakenBackLeavesTheSheetAndTheRankingAsIfOnlyTheSecondWa
 
     // The game entered the ranking once, with the total of the sheet.
     const std::string bytes = readBytes(file);
-    std::string annaRecord = "ANNA      " + std::to_string(total);
-    annaRecord.insert(10, std::string(13 - annaRecord.size(), ' '));
-    EXPECT_NE(bytes.find(annaRecord), std::string::npos) << annaRecord;
+    EXPECT_NE(bytes.find(annaRecord(total)), std::string::npos) << annaRecord(total);
     EXPECT_EQ(bytes.find("ANNA"), bytes.rfind("ANNA"));
     EXPECT_NE(bytes.find("ZORRO     400BEPPE     350"), std::string::npos);
 }

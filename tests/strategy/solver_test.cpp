@@ -17,14 +17,8 @@ using namespace poker::strategy;
 
 namespace {
 
-// Solved once for all the tests: it is the slow part.
 const Strategy& solved() {
-    static const Strategy strategy = [] {
-        Strategy s;
-        s.solve();
-        return s;
-    }();
-    return strategy;
+    return solvedStrategy();
 }
 
 constexpr std::uint16_t kAllUsed = (1u << kSheetCategories) - 1;

@@ -22,6 +22,16 @@ struct StrategyGames {
     double standardError() const { return deviation / std::sqrt(games); }
 };
 
+// The strategy solved once for all the tests of a program: it is the slow part.
+inline const strategy::Strategy& solvedStrategy() {
+    static const strategy::Strategy strategy = [] {
+        strategy::Strategy s;
+        s.solve();
+        return s;
+    }();
+    return strategy;
+}
+
 // One die, 1-6, each equally likely, the same on every platform.
 inline int seededDie(std::mt19937& dice) {
     for (;;) {

@@ -146,8 +146,10 @@
   // Below this the screen's text is hard to read on a phone.
   const READABLE_FONT = 9;
 
-  // The bytes of a frame the emulator is given at a time.
+  // The bytes of a frame the emulator is given at a time, and how long a
+  // task may read them.
   const WRITE_PIECE = 512;
+  const READ_MS = 4;
 
   // How long the on-screen Fine waits for the tap that confirms it.
   const CONFIRM_END_MS = 2000;
@@ -165,6 +167,8 @@
     running: false,
     ready: false,
     typed: [],
+    unread: [],  // pieces of frames the emulator has still to read
+    reading: false,
     wake: null,
     audio: null,
     sound: null,
@@ -176,7 +180,7 @@
     rang: false,  // since the last frame was read
     reader: new Spoken.Reader(),
     announceTimer: null,
-    blinkFrame: null,
+    blinkRuns: Array.from({ length: ROWS }, () => []),  // of each row
     composing: false,
     compositionFrom: 0,  // where in the input the word being composed begins
     endAsked: null,  // the timer of a Fine waiting for its second tap
@@ -185,14 +189,34 @@
 
     // --- called by the program ---------------------------------------------
 
-    // The emulator reads what it is given in pieces of its own, a few
-    // milliseconds of them a task; a frame handed over whole would be read
-    // in one, a long one on a slow phone when it fills the screen.
+    // The emulator is handed a frame in pieces, and reads on in a task of
+    // its own once a task has read for a few milliseconds: a frame that
+    // fills the screen, read and drawn in one go, would be a long task on a
+    // slow phone, where it now shows in two or three frames of the browser's.
     write(bytes) {
       for (let at = 0; at < bytes.length; at += WRITE_PIECE) {
         const end = Math.min(bytes.length, at + WRITE_PIECE);
-        this.term.write(bytes.subarray(at, end), end === bytes.length ? () => this.written() : undefined);
+        this.unread.push({ bytes: bytes.subarray(at, end), last: end === bytes.length });
       }
+      if (!this.reading) this.readOn();
+    },
+
+    readOn() {
+      const began = performance.now();
+      const next = () => {
+        const piece = this.unread.shift();
+        if (!piece) {
+          this.reading = false;
+          return;
+        }
+        this.term.write(piece.bytes, () => {
+          if (piece.last) this.written();
+          if (performance.now() - began < READ_MS) next();
+          else setTimeout(() => this.readOn(), 0);
+        });
+      };
+      this.reading = true;
+      next();
     },
 
     typedLength() {
@@ -232,16 +256,9 @@
     },
 
     // Every frame is read as it comes for what happens on the way (a throw
-    // of dice that show the same faces), in the rows of the turn; the
-    // blinking is redrawn with the next frame, and the rows a reader walks
-    // and the announcement wait until the screen rests.
+    // of dice that show the same faces), in the rows of the turn; the rows a
+    // reader walks and the announcement wait until the screen rests.
     written() {
-      if (this.blinkFrame === null) {
-        this.blinkFrame = requestAnimationFrame(() => {
-          this.blinkFrame = null;
-          this.refreshBlink();
-        });
-      }
       if (!this.running) return;
       const { rows, cursor } = this.screenNow(...Spoken.TURN_ROWS);
       this.reader.observe(rows, cursor, this.rang);
@@ -410,7 +427,9 @@
       element('opzioni').hidden = true;
       for (const button of document.querySelectorAll('.carica')) button.disabled = true;
       document.body.dataset.stato = 'in gioco';
-      // The emulator starts afresh as it reads on, before the program's bytes.
+      // The emulator starts afresh as it reads on, before the program's bytes;
+      // what the last run left unread is dropped.
+      this.unread = [];
       this.term.write('\x1bc');
       this.reader.reset();
       this.gameAtStake = false;
@@ -519,11 +538,13 @@
     // The emulator keeps blinking cells as an attribute but draws them
     // steady, so a layer over each run of blinking cells hides the text in
     // the rhythm of the text screen.
-    refreshBlink() {
+    // Only the rows the emulator has just drawn are looked at again.
+    refreshBlink(first, last) {
       const buffer = this.term.buffer.active;
-      const runs = [];
       const cell = buffer.getNullCell();  // one cell, loaded again for each
-      for (let y = 0; y < ROWS; y++) {
+      for (let y = first; y <= last; y++) {
+        const runs = [];
+        this.blinkRuns[y] = runs;
         const line = buffer.getLine(buffer.baseY + y);
         if (!line) continue;
         for (let x = 0; x < COLUMNS; ) {
@@ -540,6 +561,7 @@
           x = end;
         }
       }
+      const runs = this.blinkRuns.flat();
       const key = JSON.stringify(runs);
       if (key === this.blinkKey) return;
       this.blinkKey = key;
@@ -776,6 +798,8 @@
         this.rang = true;
       });
       this.term.onData((data) => this.receive(data));
+      // The blinking follows the rows as the emulator draws them.
+      this.term.onRender(({ start, end }) => this.refreshBlink(start, end));
       this.term.attachCustomKeyEventHandler((event) => !this.isPaste(event));
       // Whether the screen has the keys, shown plainly beside it.
       const hasKeys = (yes) => {

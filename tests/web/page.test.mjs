@@ -164,9 +164,11 @@ function recordSounds() {
   };
 }
 
-async function openPage(context) {
+// `soundsRecorded` false leaves the sound alone: the record reads every
+// sample as the sound starts, work of the test's that a slowed CPU feels.
+async function openPage(context, { soundsRecorded = true } = {}) {
   const page = await context.newPage({ viewport: { width: 1100, height: 800 } });
-  await page.addInitScript(recordSounds);
+  if (soundsRecorded) await page.addInitScript(recordSounds);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.errors = errors;
@@ -1092,4 +1094,93 @@ test('a phone on its side: the keys beside the screen, a font of 11 px or more, 
   assert.deepEqual([keyboardUp.keysInWindow, keyboardUp.keysBeside, keyboardUp.turnHint], [true, true, false]);
   assert.deepEqual(page.errors, []);
   await context.close();
+});
+
+// The rows' text and the cursor's row, read without the colours: a look the
+// test takes every 50 ms must not be a long task itself on a slowed CPU.
+async function lightScreenOf(page) {
+  const data = await page.evaluate(() => {
+    const rows = [...document.querySelectorAll('.xterm-rows > div')];
+    const cursor = rows.findIndex((row) => row.querySelector('.xterm-cursor'));
+    return { text: rows.map((row) => row.textContent.replace(/\u00a0/g, ' ')), cursor };
+  });
+  return new Screen({ textRows: data.text, cursor: data.cursor < 0 ? null : { row: data.cursor + 1 } });
+}
+
+async function waitForLightScreen(page, what, shows) {
+  const deadline = Date.now() + PATIENCE_MS;
+  for (let s = await lightScreenOf(page); !shows(s); s = await lightScreenOf(page)) {
+    if (Date.now() > deadline) assert.fail(`the page never showed ${what}; it shows:\n${s.textRows.join('\n')}`);
+    await page.waitForTimeout(50);
+  }
+}
+
+// Presses "Gioca" as a finger would (a press and its release apart, and
+// nothing left hovering over the screen) and passes the opening as fast as
+// it goes: a key for each letter of the title, then the tune, which no key
+// shortens.
+async function playAndLeaveOpeningAtOnce(page) {
+  await page.click('#gioca', { delay: 80 });
+  await page.mouse.move(0, 0);
+  const prompt = (s) => s.text(17, 20, 31) === 'premere un tasto per continuare';
+  for (let s = await lightScreenOf(page); !prompt(s); s = await lightScreenOf(page)) {
+    await page.keyboard.press('ArrowUp');
+    await page.waitForTimeout(250);
+  }
+  await page.keyboard.press('ArrowUp');
+  await waitForLightScreen(page, 'the credits', (s) => s.text(13, 20, 29) === 'SCHIAPPE (1) o CAMPIONI (2) ?');
+}
+
+// From "Gioca" to the first score of a game of one player, with the CPU
+// slowed 6x: the tasks over 50 ms the browser saw (its long tasks).
+async function longTasksToFirstScore(box) {
+  const context = await browser.newContext();
+  const page = await openPage(context, { soundsRecorded: false });
+  await page.check(`#${box}`);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 6 });
+  const pressed = await page.evaluate(() => {
+    window.longTasks = [];
+    new PerformanceObserver((list) => {
+      for (const task of list.getEntries()) window.longTasks.push({ at: task.startTime, ms: task.duration });
+    }).observe({ type: 'longtask' });
+    return performance.now();
+  });
+  await playAndLeaveOpeningAtOnce(page);
+  await page.keyboard.type('1\r');
+  await waitForLightScreen(page, 'the start screen', (s) => s.text(12, 12, 4) === 'Vuoi');
+  await page.keyboard.type('x1\r');
+  await waitForLightScreen(page, 'the name field', (s) => s.text(7, 3, 12) === 'GIOCATORE n.' && s.cursor?.row === 7);
+  await page.keyboard.type(box === 'computer' ? 'COMPUTER\r' : 'ANNA\r');
+  // The person takes the advice in every field until the throw is scored.
+  const scored = (s) => /\d/.test(s.text(5, 14, 5));
+  for (let s = await lightScreenOf(page); !scored(s); s = await lightScreenOf(page)) {
+    if (box === 'suggerimenti' && [23, 24].includes(s.cursor?.row)) {
+      await page.keyboard.press('Enter');
+      await waitForLightScreen(page, 'the field left', (after) => after.cursor === null || scored(after));
+    }
+    await page.waitForTimeout(100);
+  }
+  const longTasks = await page.evaluate((since) => window.longTasks.filter((task) => task.at >= since)
+    .map((task) => Math.round(task.ms)), pressed);
+  await page.keyboard.press('End');
+  await ended(page);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+  return longTasks;
+}
+
+test('a slow phone never freezes: with either box, the CPU slowed 6x, no long task from Gioca to the first score', async (t) => {
+  // Other work on the machine lengthens tasks too: a run that saw one is
+  // played again, twice at most. A page that freezes (the solve of the
+  // strategy in one block took seconds) does so every time.
+  for (const box of ['computer', 'suggerimenti']) {
+    const runs = [];
+    for (let run = 0; run < 3 && (run === 0 || runs.at(-1).length); run++) {
+      runs.push(await longTasksToFirstScore(box));
+      assert.ok(runs.at(-1).every((ms) => ms < 500), `with ${box}, the page froze: ${runs.at(-1).join(', ')} ms`);
+    }
+    t.diagnostic(`${box}: tasks over 50 ms at 6x, run by run: ${runs.map((run) => `[${run.join(', ')}]`).join(' ')}`);
+    assert.deepEqual(runs.at(-1), [], `with ${box}, tasks that kept the page from answering in every run`);
+  }
 });

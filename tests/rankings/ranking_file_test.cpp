@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -481,6 +482,27 @@ void asNobody(const std::function<bool()>& make) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("nobody failed");
 }
 
+// The kernel's guards are the whole machine's, and the builds' test suites
+// run side by side: a test that switches them off holds this lock meanwhile,
+// so that no other run puts them back under it.
+class KernelGuardsLock {
+  public:
+    KernelGuardsLock()
+        : fd_(open("/tmp/poker-tests-kernel-guards.lock", O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
+                   0600)) {
+        if (fd_ < 0 || flock(fd_, LOCK_EX) != 0) {
+            if (fd_ >= 0) close(fd_);
+            throw std::runtime_error("no lock on the kernel's guards");
+        }
+    }
+    ~KernelGuardsLock() { close(fd_); }
+    KernelGuardsLock(const KernelGuardsLock&) = delete;
+    KernelGuardsLock& operator=(const KernelGuardsLock&) = delete;
+
+  private:
+    int fd_;
+};
+
 // One of the kernel's own guards against links in shared directories
 // (fs.protected_symlinks, fs.protected_hardlinks), switched off for the test
 // where the machine lets us, so that only the game's guard stands between a
@@ -530,6 +552,7 @@ std::string loadAndSaveMessage(const fs::path& directory) {
 // folder owner's, lead to one.
 TEST(RankingFile, ALinkOrASecondNameLeadsOnlyToAFileItsMakerCouldWrite) {
     ASSERT_EQ(geteuid(), 0u) << "the game plays as root here, the links are nobody's";
+    const KernelGuardsLock guardsLock;
     const KernelGuardOff symlinksGuardOff("protected_symlinks");
     const KernelGuardOff hardlinksGuardOff("protected_hardlinks");
     SCOPED_TRACE(symlinksGuardOff.state() + ", " + hardlinksGuardOff.state());

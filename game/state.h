@@ -19,8 +19,8 @@ class Strategy;
 
 inline constexpr int kMaxPlayers = 6;
 // The rules are the strategy's: the game scores by what it plans by.
+using strategy::kDice;
 using strategy::kSheetCategories;
-inline constexpr int kDice = 5;
 inline constexpr int kRanks = 10;
 
 // What a field takes: digits, blanks and one point up to a maximum, or any

@@ -12,7 +12,7 @@ namespace poker::strategy {
 
 class Hands {
   public:
-    static constexpr int kDice = 5;
+    static constexpr int kDice = strategy::kDice;
     static constexpr int kCount = 462;
     static constexpr int kThrows = 252;
     // Hands are numbered by size, so the throws come last.

@@ -6,6 +6,7 @@
 
 namespace poker::strategy {
 
+inline constexpr int kDice = 5;
 inline constexpr int kFaces = 6;
 inline constexpr int kSheetCategories = 13;
 // A turn is one throw of the five dice and up to two throws again.

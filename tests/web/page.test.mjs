@@ -1016,8 +1016,6 @@ test('a phone on its side: the keys beside the screen, a font of 11 px or more, 
   await context.close();
 });
 
-
-
 // The figure itself, no task over 50 ms, is the benchmark's
 // (bench/page_long_tasks.mjs): on a machine busy with other work a task of
 // the page stretches well past it. What no load brings about is a task of a

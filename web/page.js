@@ -255,6 +255,14 @@
       return { rows, cursor };
     },
 
+    // The palette colour of the text of the cell at `row`, `column` (from 1),
+    // or null where it has none of the sixteen.
+    colorAt(row, column) {
+      const buffer = this.term.buffer.active;
+      const cell = buffer.getLine(buffer.baseY + row - 1)?.getCell(column - 1);
+      return cell?.isFgPalette() ? cell.getFgColor() : null;
+    },
+
     // Every frame is read as it comes for what happens on the way (a throw
     // of dice that show the same faces), in the rows of the turn; the rows a
     // reader walks and the announcement wait until the screen rests.
@@ -273,7 +281,8 @@
     announce() {
       const { rows, cursor } = this.screenNow();
       this.followGame(rows);
-      const { said, rowTexts } = this.reader.announce(rows, cursor, this.beeped);
+      const colorAt = (row, column) => this.colorAt(row, column);
+      const { said, rowTexts } = this.reader.announce(rows, cursor, this.beeped, colorAt);
       this.beeped = false;
       element('righe').querySelectorAll('[role=listitem]').forEach((row, y) => {
         const line = rowTexts[y] || '\u00a0';

@@ -61,6 +61,9 @@ const Spoken = (() => {
     { row: SHEET.playerRow, column: SHEET.answerColumn, width: 1, label: 'Giocatore N.' },
   ];
   const FILLER = '░';
+  // The colour of a suggestion nobody has edited yet (the classic light
+  // grey, 7), which a player's own text (white, 15) replaces.
+  const SUGGESTION_COLOR = 7;
 
   const text = (rows, row, column, width) => (rows[row - 1] ?? '').slice(column - 1, column - 1 + width);
 
@@ -102,7 +105,15 @@ const Spoken = (() => {
     };
   }
 
-  function readSheet(rows) {
+  // Whether the field holds a suggestion: `colorAt(row, column)` gives the
+  // palette colour of a cell's text, or null.
+  function suggests(rows, field, colorAt) {
+    const shown = text(rows, field.row, field.column, field.width);
+    const first = [...shown].findIndex((c) => c !== ' ' && c !== FILLER);
+    return first >= 0 && colorAt?.(field.row, field.column + first) === SUGGESTION_COLOR;
+  }
+
+  function readSheet(rows, colorAt) {
     const bars = (rows[SHEET.nameRow - 1].match(/│/g) ?? []).length;
     const players = [];
     const cell = (row, player) => text(rows, row, cellColumn(player), 10).trim();
@@ -121,6 +132,7 @@ const Spoken = (() => {
       open: CATEGORIES.map((_, c) => text(rows, categoryRow(c + 1), 1, 11).trim() !== ''),
       ...readTurn(rows),
       enterPrompt: text(rows, SHEET.categoryRow, SHEET.enterPromptColumn, 13) === ' PREMERE ◄─┘ ',
+      suggested: SHEET_FIELDS.filter((field) => suggests(rows, field, colorAt)).map((field) => field.row),
     };
   }
 
@@ -151,7 +163,8 @@ const Spoken = (() => {
 
   function sheetFieldLine(rows, sheet, field) {
     const content = fieldText(rows, field);
-    let line = content ? `${field.label}: ${content}` : `${field.label}:`;
+    const advice = sheet.suggested.includes(field.row) ? 'suggerimento ' : '';
+    let line = content ? `${field.label}: ${advice}${content}` : `${field.label}:`;
     if (field.row === SHEET.playerRow && /^\d$/.test(content)) {
       const name = sheet.players[Number(content) - 1]?.name;
       if (name) line += ` (${name})`;
@@ -186,8 +199,8 @@ const Spoken = (() => {
   }
 
   // The rows as a reader walking them hears them.
-  function rowTexts(rows) {
-    if (isSheet(rows)) return sheetRows(rows, readSheet(rows));
+  function rowTexts(rows, colorAt) {
+    if (isSheet(rows)) return sheetRows(rows, readSheet(rows, colorAt));
     return rows.map((_, y) => rowLine(rows, y + 1));
   }
 
@@ -256,13 +269,14 @@ const Spoken = (() => {
       turn.cursorRow = cursor?.row ?? 0;
     }
 
-    // What to say after a wait ('' when nothing is new), and the rows.
-    announce(rows, cursor, beeped) {
+    // What to say after a wait ('' when nothing is new), and the rows;
+    // `colorAt` tells a field's suggestion from a player's own text.
+    announce(rows, cursor, beeped, colorAt) {
       const parts = beeped ? ['Bip.'] : [];
-      const said = rowTexts(rows);
+      const said = rowTexts(rows, colorAt);
       let cursorLine = '';
       if (isSheet(rows)) {
-        const sheet = readSheet(rows);
+        const sheet = readSheet(rows, colorAt);
         parts.push(...this.sheetNews(sheet));
         if (cursor) {
           const field = SHEET_FIELDS.find((f) => f.row === cursor.row);

@@ -776,6 +776,10 @@ test('the boxes beside Gioca: the opening keeps its time, the COMPUTER plays, a 
     await page.waitForTimeout(300);
   }
   assert.match(s.text(24, 20, 2), /^( \d|1[0-3])$/, 'the category field opens with the best category');
+  // A reader hears the advice as advice, and what ANNA types over it as hers.
+  await waitForAnnouncement(page, 'the advice', (text) => /Riga 24: Punteggio al N\.: suggerimento \d+\./.test(text));
+  await page.keyboard.type('1');
+  await waitForAnnouncement(page, 'the category typed', (text) => /Riga 24: Punteggio al N\.: 1\./.test(text));
 
   await page.keyboard.press('End');
   assert.deepEqual(await ended(page), { status: '0', message: '' });

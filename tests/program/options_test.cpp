@@ -50,11 +50,16 @@ bool startGame(PtyRun& run, const std::vector<std::string>& names) {
     return true;
 }
 
+// A player's cell of a category, as the sheet shows it.
+std::string cellOf(const Emulator& e, int category, int player = 1) {
+    return asciiText(e, category <= 6 ? category + 5 : category + 6, 11 * player + 5, 3);
+}
+
 // How many of player p's cells hold points.
 int scored(const Emulator& e, int player) {
     int cells = 0;
     for (int c = 1; c <= 13; ++c)
-        if (asciiText(e, c <= 6 ? c + 5 : c + 6, 11 * player + 5, 3) != "   ") ++cells;
+        if (cellOf(e, c, player) != "   ") ++cells;
     return cells;
 }
 
@@ -78,14 +83,29 @@ int diceSum(const Emulator& e) {
     return static_cast<int>(std::count(rows.begin(), rows.end(), 'A'));
 }
 
-// Player 1's cell of a category, as the sheet shows it.
-std::string cellOf(const Emulator& e, int category) {
-    return asciiText(e, category <= 6 ? category + 5 : category + 6, 16, 3);
-}
-
 // A field waits for the player, the cursor shown on its row.
 bool waitsIn(const Emulator& e, int row) {
     return e.cursorVisible() && e.cursorRow() == row;
+}
+
+// Player 1, once proposed, accepts, keeps the first throw and scores it in
+// `category`.
+bool firstPlayerScoresFirstThrow(PtyRun& run, int category) {
+    if (!run.waitUntil([](const Emulator& e) { return proposes(e, '1') && waitsIn(e, 25); }))
+        return false;
+    run.type("\r\r" + std::to_string(category) + "\r");
+    return true;
+}
+
+// From the end of a game: Enter to the ranking, Enter to the start screen,
+// and End to a clean exit.
+bool throughTheRankingToTheEnd(PtyRun& run) {
+    run.type("\r");
+    if (!run.waitUntil(showsRanking)) return false;
+    run.type("\r");
+    if (!run.waitUntil(showsStartScreen)) return false;
+    run.type(kEndKey);
+    return run.exitsWith(0);
 }
 
 }  // namespace
@@ -103,10 +123,7 @@ TEST(ComputerOption, ItsTurnsPlayThemselvesAndOnlyThePersonEntersTheRanking) {
     for (int round = 1; round <= 13; ++round) {
         SCOPED_TRACE(round);
         // ANNA accepts herself, keeps her first throw and scores it in order.
-        ASSERT_TRUE(run.waitUntil([](const Emulator& e) {
-            return proposes(e, '1') && e.cursorVisible() && e.cursorRow() == 25;
-        }));
-        run.type("\r\r" + std::to_string(round) + "\r");
+        ASSERT_TRUE(firstPlayerScoresFirstThrow(run, round));
         ASSERT_TRUE(run.waitUntil([round](const Emulator& e) { return scored(e, 1) == round; }));
         // Then the program's player: its answer stands in its category field
         // before it is scored.
@@ -121,12 +138,7 @@ TEST(ComputerOption, ItsTurnsPlayThemselvesAndOnlyThePersonEntersTheRanking) {
     EXPECT_TRUE(answerSeen);
     ASSERT_TRUE(run.waitUntil(showsEndOfGame));
     const int anna = finalTotal(run.screen());
-    run.type("\r");
-    ASSERT_TRUE(run.waitUntil(showsRanking));
-    run.type("\r");
-    ASSERT_TRUE(run.waitUntil(showsStartScreen));
-    run.type(kEndKey);
-    EXPECT_TRUE(run.exitsWith(0));
+    ASSERT_TRUE(throughTheRankingToTheEnd(run));
 
     // ANNA's total went in beside the earlier ones; the program's did not.
     const std::string bytes = readBytes(file);
@@ -257,10 +269,7 @@ TEST(ReviewOption, AfterTheGameTheReviewThenEnterOnToTheRankingWithThePersonsTot
     ASSERT_TRUE(startGame(run, {"ANNA", "COMPUTER"}));
     for (int round = 1; round <= 13; ++round) {
         SCOPED_TRACE(round);
-        ASSERT_TRUE(run.waitUntil([](const Emulator& e) {
-            return proposes(e, '1') && e.cursorVisible() && e.cursorRow() == 25;
-        }));
-        run.type("\r\r" + std::to_string(round) + "\r");
+        ASSERT_TRUE(firstPlayerScoresFirstThrow(run, round));
         ASSERT_TRUE(run.waitUntil([round](const Emulator& e) { return scored(e, 2) == round; }));
     }
     ASSERT_TRUE(run.waitUntil(showsEndOfGame));
@@ -281,12 +290,7 @@ TEST(ReviewOption, AfterTheGameTheReviewThenEnterOnToTheRankingWithThePersonsTot
     EXPECT_EQ(asciiText(e, 8, 32, 10), "     0.0  ") << "the COMPUTER gives nothing up";
     run.type("\r");
     ASSERT_TRUE(run.says(U"Le scelte che sono costate di più"));
-    run.type("\r");
-    ASSERT_TRUE(run.waitUntil(showsRanking));
-    run.type("\r");
-    ASSERT_TRUE(run.waitUntil(showsStartScreen));
-    run.type(kEndKey);
-    EXPECT_TRUE(run.exitsWith(0));
+    ASSERT_TRUE(throughTheRankingToTheEnd(run));
 
     // ANNA's total went in beside the earlier ones, as without the review.
     const std::string bytes = readBytes(file);
@@ -350,12 +354,7 @@ TEST(UndoOption, AScoringTakenBackLeavesTheSheetAndTheRankingAsIfOnlyTheSecondWa
     EXPECT_EQ(finalTotal(end), total);
     EXPECT_EQ(cellOf(end, 12), expected(sum));
     EXPECT_EQ(end.bells(), 0);
-    run.type("\r");
-    ASSERT_TRUE(run.waitUntil(showsRanking));
-    run.type("\r");
-    ASSERT_TRUE(run.waitUntil(showsStartScreen));
-    run.type(kEndKey);
-    EXPECT_TRUE(run.exitsWith(0));
+    ASSERT_TRUE(throughTheRankingToTheEnd(run));
 
     // The game entered the ranking once, with the total of the sheet.
     const std::string bytes = readBytes(file);

@@ -66,7 +66,7 @@ void Console::putGlyph(unsigned char glyph) {
 
 // Backspace in a line being typed: the character before the cursor is
 // blanked and the cursor goes to its cell, across a wrap to column 80 of the
-// row above. At the top left corner what stood before has scrolled away.
+// row above. At the top left corner there is no cell before it.
 void Console::eraseBack() {
     if (screen_.cursorColumn > 1) {
         --screen_.cursorColumn;
@@ -313,7 +313,9 @@ void Console::beep() {
     // spacing; the beeps between go unheard and cost nothing, so a flood of
     // refused keys is drained at once instead of ringing for minutes.
     const double now = backend_.monotonicSeconds();
-    if (lastBeep_ && now - *lastBeep_ < kBeepSpacingSeconds) return;
+    // Compared as a sum: a beep exactly one spacing after the last is heard
+    // even where the difference of the two would round below it.
+    if (lastBeep_ && now < *lastBeep_ + kBeepSpacingSeconds) return;
     lastBeep_ = now;
     flush();
     backend_.beep();

@@ -316,6 +316,13 @@ TEST_F(ConsoleFixture, TheBellRingsAtMostOnceInItsSpacingHoweverManyBeepsAreAske
     EXPECT_EQ(backend.beeps(), 2);
 }
 
+TEST_F(ConsoleFixture, BeepsExactlyOneSpacingApartAreEachHeard) {
+    // Each beep of the scripted backend lasts one spacing: the tenth lands
+    // where sums of tenths of a second no longer add up exactly.
+    for (int i = 0; i < 10; ++i) console.beep();
+    EXPECT_EQ(backend.beeps(), 10);
+}
+
 namespace {
 
 // Idle work whose every piece keeps the program busy for three milliseconds.

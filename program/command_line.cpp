@@ -1,6 +1,7 @@
 #include "program/command_line.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace poker {
 
@@ -48,6 +49,21 @@ constexpr std::string_view kHelp =
     "gioco: SCHIAPPE.YAT per i principianti, CHAMPION.YAT per gli esperti. Non vi\n"
     "entrano il COMPUTER e le partite con i suggerimenti.\n";
 
+// The options of play, each with what it turns on.
+constexpr std::pair<std::string_view, bool PlayOptions::*> kPlayOptions[] = {
+    {"--computer", &PlayOptions::computer},
+    {"--hints", &PlayOptions::hints},
+    {"--review", &PlayOptions::review},
+    {"--undo", &PlayOptions::undo},
+};
+
+// What the option of play `argument` turns on, or nullptr.
+bool PlayOptions::*playOption(std::string_view argument) {
+    for (const auto& [name, field] : kPlayOptions)
+        if (name == argument) return field;
+    return nullptr;
+}
+
 std::string versionLine(std::string_view version) {
     std::string line = "poker (Gioco del Poker) ";
     line += version;
@@ -62,11 +78,9 @@ std::variant<PlayOptions, CommandLineAnswer> readCommandLine(
     std::string_view manual) {
     PlayOptions options;
     const auto isOption = [&](std::string_view a) {
-        if (a == "--computer") return options.computer = true;
-        if (a == "--hints") return options.hints = true;
-        if (a == "--review") return options.review = true;
-        if (a == "--undo") return options.undo = true;
-        return false;
+        const auto option = playOption(a);
+        if (option) options.*option = true;
+        return option != nullptr;
     };
     if (std::all_of(arguments.begin(), arguments.end(), isOption)) return options;
     if (arguments.size() == 1 && arguments[0] == "--version")
@@ -80,8 +94,7 @@ std::variant<PlayOptions, CommandLineAnswer> readCommandLine(
     }
     std::string refusal = "poker: ";
     const auto known = [](std::string_view a) {
-        return a == "--help" || a == "--version" || a == "--computer" || a == "--hints" ||
-               a == "--review" || a == "--undo";
+        return a == "--help" || a == "--version" || playOption(a) != nullptr;
     };
     const auto unknown = std::find_if_not(arguments.begin(), arguments.end(), known);
     if (unknown != arguments.end()) {

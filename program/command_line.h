@@ -1,8 +1,8 @@
 #pragma once
 // What the program says to its arguments. The game itself takes only its
-// options of play: computer players, hints and the review; a player who asks gets a few lines of
-// help or the version, and anything else is refused before the terminal is
-// touched.
+// options of play: computer players, hints, the review and taking back a
+// scoring; a player who asks gets a few lines of help or the version, and
+// anything else is refused before the terminal is touched.
 
 #include <string>
 #include <string_view>
@@ -20,7 +20,8 @@ struct CommandLineAnswer {
 };
 
 // The options to play with when the game is to be played (none or some of
-// --computer, --hints and --review); otherwise the text to print and the exit status.
+// --computer, --hints, --review and --undo); otherwise the text to print and
+// the exit status.
 // `version` is the build's; `manual` ends the help: the line that says how to
 // read the manual.
 std::variant<PlayOptions, CommandLineAnswer> readCommandLine(

@@ -179,7 +179,7 @@ std::string Renderer::lastFrame(const model::Screen& next, int lines) {
         out += bestMove(std::nullopt, bottom(last) + 1, 1);
         out += "\x1b[J";
     } else {
-        out = "\x1b[0m\x1b[H\x1b[2J";
+        out = kClearedLastFrame;
     }
     known_ = false;
     return out;

@@ -57,6 +57,9 @@ class Renderer {
     // the whole window is cleared, the cursor at its top.
     // The next frame assumes nothing.
     std::string lastFrame(const model::Screen& next, int lines);
+    // The last frame where nothing of the screen can be shown: the window
+    // cleared in the terminal's own colours, the cursor at its top.
+    static constexpr const char* kClearedLastFrame = "\x1b[0m\x1b[H\x1b[2J";
     // The window's size (0 when the terminal does not tell); the next frame
     // draws everything. In a window of 24 rows the frames are folded screens
     // (console/model/fold.h), of which only the first 24 rows are drawn. Erasing to

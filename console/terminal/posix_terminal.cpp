@@ -296,7 +296,7 @@ void PosixTerminal::presentLast(const model::Screen& screen, int lines) {
     if (!active_ || !modesToEnter_.empty()) return;
     if (repaintDue_) repaint();
     presented_ = false;
-    send(fit_ == render::WindowFit::tooSmall ? std::string("\x1b[0m\x1b[H\x1b[2J")
+    send(fit_ == render::WindowFit::tooSmall ? std::string(render::Renderer::kClearedLastFrame)
                                              : renderer_.lastFrame(view(), lines));
 }
 

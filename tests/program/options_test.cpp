@@ -12,6 +12,7 @@
 
 #include "support/files.h"
 #include "support/game_on_pty.h"
+#include "support/ranking_records.h"
 #include "support/temporary_directory.h"
 
 using namespace poker;
@@ -28,14 +29,6 @@ std::string earlierTable() {
     std::string bytes = "ZORRO     400BEPPE     350";
     bytes += std::string(std::size_t{8} * 13, '\0');
     return bytes;
-}
-
-// ANNA's record as the ranking file holds it: the name in ten places, the
-// total right-aligned in three.
-std::string annaRecord(int total) {
-    std::string record = "ANNA      " + std::to_string(total);
-    record.insert(10, std::string(13 - record.size(), ' '));
-    return record;
 }
 
 // From the opening to the names, for a game of the given names.
@@ -143,7 +136,8 @@ TEST(ComputerOption, ItsTurnsPlayThemselvesAndOnlyThePersonEntersTheRanking) {
     // ANNA's total went in beside the earlier ones; the program's did not.
     const std::string bytes = readBytes(file);
     EXPECT_EQ(bytes.find("Computer"), std::string::npos);
-    EXPECT_NE(bytes.find(annaRecord(anna)), std::string::npos) << annaRecord(anna);
+    EXPECT_NE(bytes.find(rankingRecord("ANNA", anna)), std::string::npos)
+        << rankingRecord("ANNA", anna);
 }
 
 TEST(ComputerOption, EndInItsTurnEndsTheProgramAndLeavesTheRankingAsItWas) {
@@ -295,7 +289,8 @@ TEST(ReviewOption, AfterTheGameTheReviewThenEnterOnToTheRankingWithThePersonsTot
     // ANNA's total went in beside the earlier ones, as without the review.
     const std::string bytes = readBytes(file);
     EXPECT_EQ(bytes.find("COMPUTER"), std::string::npos);
-    EXPECT_NE(bytes.find(annaRecord(anna)), std::string::npos) << annaRecord(anna);
+    EXPECT_NE(bytes.find(rankingRecord("ANNA", anna)), std::string::npos)
+        << rankingRecord("ANNA", anna);
 }
 
 TEST(UndoOption, AScoringTakenBackLeavesTheSheetAndTheRankingAsIfOnlyTheSecondWasTyped) {
@@ -358,7 +353,8 @@ TEST(UndoOption, AScoringTakenBackLeavesTheSheetAndTheRankingAsIfOnlyTheSecondWa
 
     // The game entered the ranking once, with the total of the sheet.
     const std::string bytes = readBytes(file);
-    EXPECT_NE(bytes.find(annaRecord(total)), std::string::npos) << annaRecord(total);
+    EXPECT_NE(bytes.find(rankingRecord("ANNA", total)), std::string::npos)
+        << rankingRecord("ANNA", total);
     EXPECT_EQ(bytes.find("ANNA"), bytes.rfind("ANNA"));
     EXPECT_NE(bytes.find("ZORRO     400BEPPE     350"), std::string::npos);
 }

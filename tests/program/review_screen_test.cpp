@@ -33,17 +33,10 @@ std::string figure(const ProgramDriver& d, int row, int player) {
     return text;
 }
 
-struct Options {
-    bool computer = false;
-    bool hints = false;
-    bool review = false;
-};
-
 // From the opening to the first turn of ANNA and COMPUTER, whose turns the
 // players take in order, with the beginners' ranking.
-void startGame(ProgramDriver& d, Options options) {
-    d.state().options = {
-        .computer = options.computer, .hints = options.hints, .review = options.review};
+void startGame(ProgramDriver& d, const PlayOptions& options) {
+    d.state().options = options;
     d.start();
     d.type("1\r");
     d.type("x");
@@ -52,7 +45,7 @@ void startGame(ProgramDriver& d, Options options) {
 
 // ANNA keeps every first throw and scores it in categories 1 to 13 in turn;
 // the program plays the COMPUTER. Returns the ranking file after the game.
-std::string playKeepingEveryThrow(ProgramDriver& d, Options options,
+std::string playKeepingEveryThrow(ProgramDriver& d, const PlayOptions& options,
                                   const std::function<void()>& onReviewPages = {}) {
     startGame(d, options);
     for (int turn = 1; turn <= 13; ++turn) d.type("\r\r" + std::to_string(turn) + "\r");

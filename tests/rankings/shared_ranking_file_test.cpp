@@ -23,6 +23,7 @@
 #include "rankings/ranking_file.h"
 #include "support/files.h"
 #include "support/game_on_pty.h"
+#include "support/ranking_records.h"
 #include "support/reachable_place.h"
 #include "support/temporary_directory.h"
 
@@ -35,12 +36,6 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
-std::string record(std::string name, int score) {
-    name.resize(kNameBytes, ' ');
-    std::string digits = std::to_string(score);
-    return name + std::string(kScoreBytes - digits.size(), ' ') + digits;
-}
-
 int scoreOf(const std::string& record) {
     const std::string field = record.substr(kNameBytes, kScoreBytes);
     return field.find_first_not_of(' ') == std::string::npos ? 0 : std::stoi(field);
@@ -52,7 +47,7 @@ struct OldTable {
     std::string tail = "e poi altro";
     std::string bytes() const {
         std::string out;
-        for (const auto& [name, score] : entries) out += record(name, score);
+        for (const auto& [name, score] : entries) out += rankingRecord(name, score);
         return out + tail;
     }
 };
@@ -150,8 +145,9 @@ TEST(SharedRankingFile, TwentyRunsEndingTheirGamesAtOnceEachKeepTheirPlace) {
     };
     std::vector<Candidate> candidates;
     for (const auto& [name, score] : kOldTable.entries)
-        candidates.push_back({record(name, score), true});
-    for (int i = 0; i < kGames; ++i) candidates.push_back({record(names[i], totals[i]), false});
+        candidates.push_back({rankingRecord(name, score), true});
+    for (int i = 0; i < kGames; ++i)
+        candidates.push_back({rankingRecord(names[i], totals[i]), false});
     std::stable_sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
         return scoreOf(a.record) > scoreOf(b.record);
     });

@@ -19,19 +19,6 @@ strategy::Dice diceOf(const std::array<std::uint8_t, kDice>& faces) {
     return dice;
 }
 
-DiceToThrow toThrow(int mask) {
-    DiceToThrow again{};
-    for (int die = 0; die < kDice; ++die) again[die] = (mask >> die & 1) != 0;
-    return again;
-}
-
-int maskOf(const DiceToThrow& again) {
-    int mask = 0;
-    for (int die = 0; die < kDice; ++die)
-        if (again[die]) mask |= 1 << die;
-    return mask;
-}
-
 // One player's sheet as the game goes on.
 struct Standing {
     strategy::Sheet sheet;
@@ -87,17 +74,17 @@ void reviewTurn(const TurnRecord& turn, const Strategy& strategy, Standing& stan
         // below the third, it kept all five.
         const int chosen = t < turn.throwsMade ? turn.thrownAgain[t - 1] : 0;
         const DiceToThrow best = plan.diceToThrowAgain(dice, t);
-        before = decided(Decision{.turn = turnNumber,
-                                  .throwsMade = t,
-                                  .dice = dice,
-                                  .chosen = chosen,
-                                  .best = maskOf(best)},
-                         plan.answerValue(dice, t, best),
-                         plan.answerValue(dice, t, toThrow(chosen)), turn.suggested[t - 1]);
+        before = decided(
+            Decision{.turn = turnNumber,
+                     .dice = dice,
+                     .chosen = chosen,
+                     .best = static_cast<int>(strategy::answerOf(best))},
+            plan.answerValue(dice, t, best),
+            plan.answerValue(dice, t, strategy::diceToThrowOf(static_cast<unsigned>(chosen))),
+            turn.suggested[t - 1]);
     }
     const int best = plan.bestCategory(dice);
     decided(Decision{.turn = turnNumber,
-                     .throwsMade = turn.throwsMade,
                      .isCategory = true,
                      .dice = dice,
                      .chosen = turn.category,

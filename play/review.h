@@ -23,7 +23,6 @@ namespace poker {
 
 struct Decision {
     int turn = 0;             // the player's own turn, 1-13
-    int throwsMade = 0;       // the throws that left the dice, 1-3
     bool isCategory = false;  // the category field's answer, else the dice field's
     strategy::Dice dice{};    // as they lay
     // The dice thrown again (bit d for die d + 1, 0 to keep all) or the category.

@@ -43,6 +43,19 @@ inline double larger(double a, double b) {
 
 }  // namespace
 
+DiceToThrow diceToThrowOf(unsigned answer) {
+    DiceToThrow again{};
+    for (int die = 0; die < Hands::kDice; ++die) again[die] = (answer >> die & 1u) != 0;
+    return again;
+}
+
+unsigned answerOf(const DiceToThrow& again) {
+    unsigned answer = 0;
+    for (int die = 0; die < Hands::kDice; ++die)
+        if (again[die]) answer |= 1u << die;
+    return answer;
+}
+
 Strategy::Strategy() {
     // The capped upper points some game reaches with each set of upper
     // categories used.
@@ -295,26 +308,19 @@ double TurnPlan::answerValue(const Dice& dice, int throwsMade, const DiceToThrow
 std::array<double, 1u << Hands::kDice> TurnPlan::answerValues(const Dice& dice,
                                                               int throwsMade) const {
     std::array<double, 1u << Hands::kDice> values{};
-    for (unsigned r = 0; r < values.size(); ++r) {
-        DiceToThrow again{};
-        for (int die = 0; die < Hands::kDice; ++die) again[die] = r >> die & 1u;
-        values[r] = answerValue(dice, throwsMade, again);
-    }
+    for (unsigned r = 0; r < values.size(); ++r)
+        values[r] = answerValue(dice, throwsMade, diceToThrowOf(r));
     return values;
 }
 
 DiceToThrow TurnPlan::diceToThrowAgain(const Dice& dice, int throwsMade) const {
-    DiceToThrow answer{};
-    if (throwsMade >= kMaxThrows) return answer;
+    if (throwsMade >= kMaxThrows) return {};
     const auto values = answerValues(dice, throwsMade);
     const double best = *std::max_element(values.begin(), values.end());
     static const auto order = answersInOrderOfPreference();
-    for (unsigned r : order) {
-        if (values[r] < best - Strategy::kTie) continue;
-        for (int die = 0; die < Hands::kDice; ++die) answer[die] = r >> die & 1u;
-        break;
-    }
-    return answer;
+    for (unsigned r : order)
+        if (values[r] >= best - Strategy::kTie) return diceToThrowOf(r);
+    return {};
 }
 
 double TurnPlan::expected(const Dice& dice, int throwsMade) const {

@@ -35,6 +35,10 @@ inline constexpr std::uint16_t categoryBit(int category) {
 using Dice = std::array<int, Hands::kDice>;
 // Which dice to throw again: true at the index of each.
 using DiceToThrow = std::array<bool, Hands::kDice>;
+// The same as a number, one of the dice field's 32 answers: bit d for die
+// d + 1, 0 to keep all.
+DiceToThrow diceToThrowOf(unsigned answer);
+unsigned answerOf(const DiceToThrow& again);
 
 class Strategy;
 
@@ -58,6 +62,8 @@ class TurnPlan {
     // worth with the best play after it: none thrown again scores the throw
     // as it stands.
     double answerValue(const Dice& dice, int throwsMade, const DiceToThrow& again) const;
+    // The value of each answer to the dice field, by its number.
+    std::array<double, 1u << Hands::kDice> answerValues(const Dice& dice, int throwsMade) const;
     // The sheet the turn is played on.
     const Sheet& sheet() const { return sheet_; }
 
@@ -66,9 +72,6 @@ class TurnPlan {
     using Values = std::array<double, Hands::kCount>;
 
     TurnPlan(const Strategy& strategy, const Sheet& sheet, int upperState);
-    // The value of each answer to the dice field, by the dice it throws (bit
-    // d for die d + 1).
-    std::array<double, 1u << Hands::kDice> answerValues(const Dice& dice, int throwsMade) const;
 
     const Strategy* strategy_;
     Sheet sheet_;

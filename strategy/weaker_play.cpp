@@ -13,12 +13,6 @@ namespace {
 // T of levels 1 to 3.
 constexpr std::array<double, kWeakerLevels> kTemperatures = {2.12, 1.46, 0.85};
 
-DiceToThrow diceOfAnswer(unsigned answer) {
-    DiceToThrow again{};
-    for (int die = 0; die < Hands::kDice; ++die) again[die] = (answer >> die & 1u) != 0;
-    return again;
-}
-
 }  // namespace
 
 double levelTemperature(int level) {
@@ -45,10 +39,8 @@ int pickByValue(std::span<const double> values, double temperature, double chanc
 DiceToThrow weakerDiceToThrowAgain(const TurnPlan& plan, const Dice& dice, int throwsMade,
                                    double temperature, double chance) {
     if (throwsMade >= kMaxThrows) return {};
-    std::array<double, 1u << Hands::kDice> values{};
-    for (unsigned answer = 0; answer < values.size(); ++answer)
-        values[answer] = plan.answerValue(dice, throwsMade, diceOfAnswer(answer));
-    return diceOfAnswer(static_cast<unsigned>(pickByValue(values, temperature, chance)));
+    const auto values = plan.answerValues(dice, throwsMade);
+    return diceToThrowOf(static_cast<unsigned>(pickByValue(values, temperature, chance)));
 }
 
 int weakerCategory(const TurnPlan& plan, const Dice& dice, double temperature, double chance) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/field_editor.h"
 #include "game/start_screen.h"
 #include "game/tables.h"
 #include "play/score_sheet.h"
@@ -16,6 +17,9 @@
 using namespace poker;
 using namespace poker::model;
 using namespace poker::console;
+
+// The shade of a field's empty places, as the screen shows it.
+inline const std::string kFill(1, static_cast<char>(kFiller));
 
 // A piece of a game played as the program plays it: from the real start
 // screen, left with a key that starts a game, with the score format the

@@ -19,7 +19,7 @@ using namespace poker::strategy;
 namespace {
 
 const Strategy& solved() {
-    return solvedStrategy();
+    return *solvedStrategy();
 }
 
 int code(const Dice& dice) {
@@ -319,15 +319,15 @@ TEST(Review, TellsADecisionInAPlayersWords) {
         const char* text;
     };
     const Case cases[] = {
-        {{7, 1, false, {3, 3, 5, 6, 6}, 0b10011, 0b00100, 4.2111},
+        {{7, false, {3, 3, 5, 6, 6}, 0b10011, 0b00100, 4.2111},
          "Turno 7: 3 3 5 6 6, rilanciati 1 2 5; meglio rilanciare 3: -4.2"},
-        {{1, 2, false, {2, 3, 4, 5, 1}, 0, 0b10000, 0.96},
+        {{1, false, {2, 3, 4, 5, 1}, 0, 0b10000, 0.96},
          "Turno 1: 2 3 4 5 1, tenuti tutti; meglio rilanciare 5: -1.0"},
-        {{13, 1, false, {6, 6, 6, 6, 5}, 0b11111, 0, 12.34},
+        {{13, false, {6, 6, 6, 6, 5}, 0b11111, 0, 12.34},
          "Turno 13: 6 6 6 6 5, rilanciati 1 2 3 4 5; meglio tenerli tutti: -12.3"},
-        {{9, 3, true, {2, 2, 5, 5, 5}, 12, 9, 13.0},
+        {{9, true, {2, 2, 5, 5, 5}, 12, 9, 13.0},
          "Turno 9: 2 2 5 5 5, scelto 12 D.COPPIA; meglio 9 FULL: -13.0"},
-        {{4, 3, true, {1, 1, 1, 4, 6}, 7, 1, 0.04},
+        {{4, true, {1, 1, 1, 4, 6}, 7, 1, 0.04},
          "Turno 4: 1 1 1 4 6, scelto 7 TRIS; meglio 1: -0.0"},
     };
     for (const Case& c : cases) EXPECT_EQ(decisionText(c.decision), c.text);

@@ -16,22 +16,13 @@
 #include "play/turn.h"
 #include "play_fixture.h"
 #include "support/expected_screen.h"
+#include "support/strategy_games.h"
 
 using namespace poker;
 using namespace poker::model;
 using namespace poker::console;
 
 namespace {
-
-// Solved once for all the tests of this program.
-std::shared_ptr<strategy::Strategy> solvedStrategy() {
-    static const auto solved = [] {
-        auto s = std::make_shared<strategy::Strategy>();
-        s->solve();
-        return s;
-    }();
-    return solved;
-}
 
 struct Options {
     bool computer = false;
@@ -55,7 +46,16 @@ GameStateDriver::Program yatzeeTurn(Options options, const std::string& name,
     };
 }
 
-const std::string kFill(1, static_cast<char>(kFiller));
+// Every text the dice and category fields held, as the waits saw them, with
+// the moment each first showed.
+using FieldTexts = std::vector<std::pair<double, std::string>>;
+void watchFields(GameDriver& d, FieldTexts& fields) {
+    d.backend().onWait = [&d, &fields](const Screen& screen) {
+        const std::string now = screen.text(23, 20, 5) + "|" + screen.text(24, 20, 2);
+        if (fields.empty() || fields.back().second != now)
+            fields.emplace_back(d.backend().now(), now);
+    };
+}
 
 }  // namespace
 
@@ -112,13 +112,8 @@ TEST(Hints, ADigitTypedOverTheDiceHintThrowsThatDieAlone) {
 TEST(ComputerSeat, TypesTheBestAnswersKeyByKeyAtAPersonsPace) {
     std::vector<Turn> shown;
     GameDriver d(yatzeeTurn({.computer = true}, "COMPUTER", shown));
-    // Every text the dice and category fields held, as the waits saw them.
-    std::vector<std::pair<double, std::string>> fields;
-    d.backend().onWait = [&](const Screen& screen) {
-        const std::string now = screen.text(23, 20, 5) + "|" + screen.text(24, 20, 2);
-        if (fields.empty() || fields.back().second != now)
-            fields.emplace_back(d.backend().now(), now);
-    };
+    FieldTexts fields;
+    watchFields(d, fields);
     d.nextDice({3, 1, 3, 2, 3});
     d.nextDice({3, 5});
     d.nextDice({3});
@@ -157,17 +152,6 @@ TEST(ComputerSeat, TypesTheBestAnswersKeyByKeyAtAPersonsPace) {
     EXPECT_NEAR(at(typed[8]) - at(typed[7]), 1.0, 0.01);
 }
 
-// Every text the dice and category fields held, as the waits saw them, with
-// the moment each first showed.
-using FieldTexts = std::vector<std::pair<double, std::string>>;
-void watchFields(GameDriver& d, FieldTexts& fields) {
-    d.backend().onWait = [&d, &fields](const Screen& screen) {
-        const std::string now = screen.text(23, 20, 5) + "|" + screen.text(24, 20, 2);
-        if (fields.empty() || fields.back().second != now)
-            fields.emplace_back(d.backend().now(), now);
-    };
-}
-
 TEST(ComputerSeat, EnterPlaysTheRestOfItsTurnAtOnceWithEveryAnswerStillDrawn) {
     std::vector<Turn> shown;
     GameDriver d(yatzeeTurn({.computer = true}, "COMPUTER", shown));
@@ -190,7 +174,6 @@ TEST(ComputerSeat, EnterPlaysTheRestOfItsTurnAtOnceWithEveryAnswerStillDrawn) {
     std::vector<std::string> texts;
     for (const auto& [at, text] : fields)
         if (at >= 0.5) texts.push_back(text);
-    const std::string blank5(5, kFill[0]);
     const std::vector<std::string> typed = {"2" + kFill + kFill + kFill + kFill + "|  ",
                                             "24" + kFill + kFill + kFill + "|  ",
                                             "   24|  ",

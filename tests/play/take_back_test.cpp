@@ -12,6 +12,7 @@
 #include "play/score_sheet.h"
 #include "play_fixture.h"
 #include "strategy/solver.h"
+#include "support/strategy_games.h"
 
 using namespace poker;
 using namespace poker::model;
@@ -19,23 +20,11 @@ using namespace poker::console;
 
 namespace {
 
-const std::string kFill(1, static_cast<char>(kFiller));
-
 struct Options {
     bool undo = true;
     bool computer = false;
     bool review = false;
 };
-
-// Solved once for all the tests of this file that need the strategy.
-std::shared_ptr<strategy::Strategy> solvedStrategy() {
-    static const auto solved = [] {
-        auto s = std::make_shared<strategy::Strategy>();
-        s->solve();
-        return s;
-    }();
-    return solved;
-}
 
 GameStateDriver::Program wholeGame(Options options) {
     return [options](GameState& s, Console& c) {

@@ -51,8 +51,6 @@ std::vector<int> diceOf(const Turn& turn) {
     return faces;
 }
 
-const std::string kFill(1, static_cast<char>(kFiller));
-
 }  // namespace
 
 TEST(ThrowDie, DrawsAgainOnZeroAndMapsSevenths) {

@@ -18,7 +18,7 @@ using namespace poker::strategy;
 namespace {
 
 const Strategy& solved() {
-    return solvedStrategy();
+    return *solvedStrategy();
 }
 
 constexpr std::uint16_t kAllUsed = (1u << kSheetCategories) - 1;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <thread>
 #include <vector>
@@ -22,14 +23,15 @@ struct StrategyGames {
     double standardError() const { return deviation / std::sqrt(games); }
 };
 
-// The strategy solved once for all the tests of a program: it is the slow part.
-inline const strategy::Strategy& solvedStrategy() {
-    static const strategy::Strategy strategy = [] {
-        strategy::Strategy s;
-        s.solve();
+// The strategy solved once for all the tests of a program (it is the slow
+// part), shared as a game holds it.
+inline std::shared_ptr<strategy::Strategy> solvedStrategy() {
+    static const auto solved = [] {
+        auto s = std::make_shared<strategy::Strategy>();
+        s->solve();
         return s;
     }();
-    return strategy;
+    return solved;
 }
 
 // One die, 1-6, each equally likely, the same on every platform.

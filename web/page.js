@@ -31,7 +31,6 @@
   const ANSI_COLOURS = Object.values(CLASSIC_PALETTE);  // in the order of their numbers
   const backgroundOf = (cell) => {
     if (cell.isBgPalette()) return ANSI_COLOURS[cell.getBgColor()];
-    if (cell.isBgRGB()) return '#' + cell.getBgColor().toString(16).padStart(6, '0');
     return '#000000';
   };
 
@@ -539,7 +538,8 @@
       event.stopImmediatePropagation();
       const kept = characters.slice(0, room).join('');
       this.term.paste(kept);
-      const sign = `Incollato solo "${kept}": il campo ha posto per ${field.width} caratteri.`;
+      const places = field.width === 1 ? '1 carattere' : `${field.width} caratteri`;
+      const sign = `Incollato solo "${kept}": il campo ha posto per ${places}.`;
       element('messaggio').textContent = sign;
       this.say(sign);
     },
@@ -762,7 +762,7 @@
       fine.textContent = 'Fine?';
       fine.setAttribute('aria-label', 'Fine: toccare ancora per finire il gioco');
       fine.classList.add('chiede');
-      this.say('Toccare ancora Fine entro 2 secondi per finire il gioco.');
+      this.say(`Toccare ancora Fine entro ${CONFIRM_END_MS / 1000} secondi per finire il gioco.`);
       this.endAsked = setTimeout(() => this.endConfirmed(), CONFIRM_END_MS);
       return false;
     },

@@ -9,8 +9,6 @@
 'use strict';
 
 const Spoken = (() => {
-  const ROWS = 25;
-
   // Boxes, shades, triangles and arrows are drawing, not text.
   const DRAWING = /[\u2190-\u21ff\u2500-\u25ff]/g;
   const ENTER_KEY = /PREMERE ◄─┘/g;
@@ -190,18 +188,13 @@ const Spoken = (() => {
   const fieldsOn = (rows) => (isSheet(rows) ? SHEET_FIELDS
     : FIELDS.filter((f) => text(rows, f.row, f.column - 2, 1) === ':'));
 
-  // The row as said: a known field after its label, the rest as words.
-  function rowLine(rows, row) {
-    const field = fieldsOn(rows).find((f) => f.row === row);
+  // The row as said: a known field of `fields` after its label, the rest as
+  // words.
+  function rowLine(rows, row, fields) {
+    const field = fields.find((f) => f.row === row);
     if (!field) return words(rows[row - 1] ?? '');
     const before = words(text(rows, row, 1, field.column - 1));
     return `${before} ${fieldText(rows, field)}`.trim();
-  }
-
-  // The rows as a reader walking them hears them.
-  function rowTexts(rows, colorAt) {
-    if (isSheet(rows)) return sheetRows(rows, readSheet(rows, colorAt));
-    return rows.map((_, y) => rowLine(rows, y + 1));
   }
 
   function endOfGame(sheet) {
@@ -273,10 +266,12 @@ const Spoken = (() => {
     // `colorAt` tells a field's suggestion from a player's own text.
     announce(rows, cursor, beeped, colorAt) {
       const parts = beeped ? ['Bip.'] : [];
-      const said = rowTexts(rows, colorAt);
+      // The rows as a reader walking them hears them.
+      const sheet = isSheet(rows) ? readSheet(rows, colorAt) : null;
+      const fields = sheet ? [] : fieldsOn(rows);
+      const said = sheet ? sheetRows(rows, sheet) : rows.map((_, y) => rowLine(rows, y + 1, fields));
       let cursorLine = '';
-      if (isSheet(rows)) {
-        const sheet = readSheet(rows, colorAt);
+      if (sheet) {
         parts.push(...this.sheetNews(sheet));
         if (cursor) {
           const field = SHEET_FIELDS.find((f) => f.row === cursor.row);
@@ -344,9 +339,7 @@ const Spoken = (() => {
   }
 
   return {
-    ROWS, words, rowTexts, fieldAt, gameStage, Reader,
+    fieldAt, gameStage, Reader,
     TURN_ROWS: [SHEET.dieNumberRow, SHEET.playerRow],
   };
 })();
-
-if (typeof module === 'object') module.exports = Spoken;

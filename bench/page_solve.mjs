@@ -5,11 +5,9 @@
 // Usage: node bench/page_solve.mjs [runs]
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { join } from 'node:path';
+import { launchBrowser, root } from '../tests/web/browser.mjs';
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const timing = join(root, 'build-web/solve_timing.js');
 if (!existsSync(timing)) throw new Error(`${timing} is missing: ./web.sh builds it`);
 const runs = Number(process.argv[2] ?? 5);
@@ -27,9 +25,7 @@ const inNode = [];
 for (let i = 0; i < runs; i++) inNode.push(JSON.parse(execFileSync(process.execPath, [timing], { encoding: 'utf8' })));
 report('Node.js', inNode);
 
-const args = ['--disable-gpu', '--no-first-run'];
-if (process.getuid?.() === 0) args.push('--no-sandbox');
-const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args, headless: true });
+const browser = await launchBrowser({ needsPage: false });
 const source = readFileSync(timing, 'utf8');
 for (const rate of [1, 6]) {
   const results = [];

@@ -25,8 +25,9 @@ function chromiumPath() {
   return null;
 }
 
-export async function launchBrowser() {
-  assert.ok(existsSync(pagePath), `${pagePath} is missing: ./web.sh builds it`);
+// `needsPage` false for what runs in the browser without the page.
+export async function launchBrowser({ needsPage = true } = {}) {
+  if (needsPage) assert.ok(existsSync(pagePath), `${pagePath} is missing: ./web.sh builds it`);
   const executablePath = chromiumPath();
   assert.ok(executablePath, 'no chromium on PATH nor in CHROMIUM: scripts/setup.sh test installs it');
   const args = [

@@ -616,10 +616,30 @@ test('the keys stay with the game: a click on the margin, a key typed elsewhere,
   await context.close();
 });
 
+// A phone held upright.
+const PHONE = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
+
+// On a phone, from "Gioca" to the name field of a game of one player, by
+// taps on the row of keys (`key` taps the key of a label) and digits typed.
+async function tapIntoAGameOfOne(page, key) {
+  await page.tap('#gioca');
+  await leaveOpeningWith(page, () => key('←'));
+  await waitForScreen(page, 'the credits', (s) => s.text(13, 20, 29) === 'SCHIAPPE (1) o CAMPIONI (2) ?');
+  // A tap on the screen gives it the keys, and the phone its keyboard.
+  await page.tap('#terminale');
+  assert.equal(await page.evaluate(() => document.body.dataset.tastiera), 'gioco');
+  await page.keyboard.type('1');
+  await key('Invio');
+  await waitForScreen(page, 'the start screen', (s) => s.text(12, 12, 4) === 'Vuoi');
+  await page.keyboard.type('2');
+  await waitForScreen(page, 'the question of the players', (s) => s.text(4, 3, 17) === 'Quanti giocatori?');
+  await page.keyboard.type('1');
+  await key('Invio');
+  await waitForScreen(page, 'the name field', (s) => s.text(7, 3, 12) === 'GIOCATORE n.' && s.cursor?.row === 7);
+}
+
 test('a phone: the whole screen in the window, a row of keys, and a game played with taps and digits', async () => {
-  const context = await browser.newContext({
-    viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 3,
-  });
+  const context = await browser.newContext(PHONE);
   const page = await openPage(context);
   await settled(page);
   // The first and the 80th column of row 1, and the last row, on the screen.
@@ -647,20 +667,7 @@ test('a phone: the whole screen in the window, a row of keys, and a game played 
   }
   const key = (label) => page.tap(`#tasti button:text-is("${label}")`);
 
-  await page.tap('#gioca');
-  await leaveOpeningWith(page, () => key('←'));
-  await waitForScreen(page, 'the credits', (s) => s.text(13, 20, 29) === 'SCHIAPPE (1) o CAMPIONI (2) ?');
-  // A tap on the screen gives it the keys, and the phone its keyboard.
-  await page.tap('#terminale');
-  assert.equal(await page.evaluate(() => document.body.dataset.tastiera), 'gioco');
-  await page.keyboard.type('1');
-  await key('Invio');
-  await waitForScreen(page, 'the start screen', (s) => s.text(12, 12, 4) === 'Vuoi');
-  await page.keyboard.type('2');
-  await waitForScreen(page, 'the question of the players', (s) => s.text(4, 3, 17) === 'Quanti giocatori?');
-  await page.keyboard.type('1');
-  await key('Invio');
-  await waitForScreen(page, 'the name field', (s) => s.text(7, 3, 12) === 'GIOCATORE n.' && s.cursor?.row === 7);
+  await tapIntoAGameOfOne(page, key);
   // Backspace clears from the cursor to the end of the field.
   await page.keyboard.type('423');
   await key('←');
@@ -685,27 +692,19 @@ test('a screen reader reads the rows, and hears after each wait what changed and
   const context = await browser.newContext();
   const page = await openPage(context);
   assert.equal(await page.getAttribute('html', 'lang'), 'it');
-  const announced = () => page.textContent('#annuncio');
-  const waitForAnnouncement = async (what, holds) => {
-    const deadline = Date.now() + PATIENCE_MS;
-    for (let text = await announced(); !holds(text); text = await announced()) {
-      if (Date.now() > deadline) assert.fail(`never announced ${what}; last: ${text}`);
-      await page.waitForTimeout(50);
-    }
-  };
   await play(page);
   await leaveOpening(page);
-  await waitForAnnouncement('the credits', (text) =>
+  await waitForAnnouncement(page, 'the credits', (text) =>
     text.includes('SCHIAPPE (1) o CAMPIONI (2) ?') && text.endsWith('Riga 14: ?.'));
 
   // A wrong answer beeps.
   await page.keyboard.type('x\r');
-  await waitForAnnouncement('the beep', (text) => text.startsWith('Bip.') && text.includes('Riga 14'));
+  await waitForAnnouncement(page, 'the beep', (text) => text.startsWith('Bip.') && text.includes('Riga 14'));
 
   await page.keyboard.type('1\r');
   const question = 'Vuoi vedere la classifica dei migliori punteggi? (1=SI)';
   await waitForScreen(page, 'the start screen', (s) => s.text(12, 12, 4) === 'Vuoi');
-  await waitForAnnouncement('the start screen', (text) =>
+  await waitForAnnouncement(page, 'the start screen', (text) =>
     text.includes('G I O C O D E L P O K E R') && text.endsWith(`Riga 12: ${question}.`));
   const tree = await page.ariaSnapshot();
   assert.ok(tree.includes(question), `the accessibility tree:\n${tree}`);
@@ -797,17 +796,12 @@ test('the box analisi: after the game its review, two pages, then the ranking', 
   await leaveOpening(page);
   await page.keyboard.type('1');
   await page.keyboard.press('Enter');
-  await waitForScreen(page, 'the start screen', (s) => s.text(12, 12, 4) === 'Vuoi');
-  await page.keyboard.type('x1\rBICE\r');
-  for (let category = 1; category <= 13; category++) await page.keyboard.type(`\r${category}\r`);
-  const end = await waitForScreen(page, 'the end of the game',
-    (screen) => screen.text(24, 33, 13) === ' PREMERE ◄─┘ ');
-  const total = end.text(20, 16, 3);
+  const total = await playAGame(page, 'BICE');
   await page.keyboard.press('Enter');
   const s = await waitForScreen(page, 'the review', (screen) => screen.text(1, 20, 13) === 'A N A L I S I');
   assert.equal(s.text(4, 24, 4), 'BICE');
   assert.equal(s.text(5, 1, 6), 'Totale');
-  assert.equal(s.text(5, 22, 5), `  ${total}`);
+  assert.equal(s.text(5, 22, 5), String(total).padStart(5));
   assert.equal(s.text(6, 22, 7), '  258.6');
   await page.keyboard.press('Enter');
   await waitForScreen(page, 'the costliest decisions', (screen) => screen.text(3, 1, 10) === 'Le scelte ');
@@ -822,25 +816,13 @@ test('the box analisi: after the game its review, two pages, then the ranking', 
 });
 
 test('the box annulla: the row of keys\' Esc takes back the last scoring', async () => {
-  const context = await browser.newContext({
-    viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 3,
-  });
+  const context = await browser.newContext(PHONE);
   const page = await openPage(context);
   await settled(page);
   await page.tap('#annulla');
   assert.ok(await page.isChecked('#annulla'));
   const key = (label) => page.tap(`#tasti button:text-is("${label}")`);
-  await page.tap('#gioca');
-  await leaveOpeningWith(page, () => key('←'));
-  await waitForScreen(page, 'the credits', (s) => s.text(13, 20, 29) === 'SCHIAPPE (1) o CAMPIONI (2) ?');
-  await page.tap('#terminale');
-  await page.keyboard.type('1');
-  await key('Invio');
-  await waitForScreen(page, 'the start screen', (s) => s.text(12, 12, 4) === 'Vuoi');
-  await page.keyboard.type('2');
-  await waitForScreen(page, 'the question of the players', (s) => s.text(4, 3, 17) === 'Quanti giocatori?');
-  await page.keyboard.type('1');
-  await key('Invio');
+  await tapIntoAGameOfOne(page, key);
   await page.keyboard.type('ANNA');
   await key('Invio');
   const dice = (s) => [23, 24, 25].map((row) => s.text(row, 32, 45)).join('\n');
@@ -941,9 +923,7 @@ test('a blind player at the keyboard: Tab reaches Gioca; the dice, a score, the 
 });
 
 test('a phone keyboard: text sent without keys and a word still composed reach the fields; Fine asks again; leaving asks', async () => {
-  const context = await browser.newContext({
-    viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 3,
-  });
+  const context = await browser.newContext(PHONE);
   const page = await openPage(context);
   const key = (name) => page.tap(`#tasti button[data-key="${name}"]`);
   await page.tap('#gioca');

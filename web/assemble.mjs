@@ -53,6 +53,8 @@ const parts = {
   '/*@XTERM_JS@*/': script(text('xtermJs'), 'xtermJs'),
   // Every glyph the screen can show, for the page to measure before a game.
   '/*@SCREEN_GLYPHS@*/': script(JSON.stringify(text('glyphs').trim()), 'glyphs'),
+  // The classic palette in ANSI's order, from the renderer's table.
+  '/*@SCREEN_PALETTE@*/': script(JSON.stringify(JSON.parse(text('palette'))), 'palette'),
   '/*@SPOKEN_JS@*/': script(text('spokenJs'), 'spokenJs'),
   '/*@PAGE_JS@*/': script(text('pageJs'), 'pageJs'),
   '/*@PROGRAM_JS@*/': script(text('programJs'), 'programJs'),

@@ -21,14 +21,12 @@
   const element = (id) => document.getElementById(id);
 
   // The emulator's sixteen colours are those of the text screen, by their
-  // ANSI names (red first, where the text screen counts blue first).
-  const CLASSIC_PALETTE = {
-    black: '#000000', red: '#aa0000', green: '#00aa00', yellow: '#aa5500',
-    blue: '#0000aa', magenta: '#aa00aa', cyan: '#00aaaa', white: '#aaaaaa',
-    brightBlack: '#555555', brightRed: '#ff5555', brightGreen: '#55ff55', brightYellow: '#ffff55',
-    brightBlue: '#5555ff', brightMagenta: '#ff55ff', brightCyan: '#55ffff', brightWhite: '#ffffff',
-  };
-  const ANSI_COLOURS = Object.values(CLASSIC_PALETTE);  // in the order of their numbers
+  // ANSI names (red first, where the text screen counts blue first); the
+  // colours come from the renderer's palette (SCREEN_PALETTE, in ANSI's order).
+  const ANSI_NAMES = ['black', 'red', 'green', 'yellow', 'blue', 'magenta', 'cyan', 'white'];
+  const CLASSIC_PALETTE = Object.fromEntries([...ANSI_NAMES, ...ANSI_NAMES.map((name) =>
+    `bright${name[0].toUpperCase()}${name.slice(1)}`)].map((name, i) => [name, SCREEN_PALETTE[i]]));
+  const ANSI_COLOURS = SCREEN_PALETTE;
   const backgroundOf = (cell) => {
     if (cell.isBgPalette()) return ANSI_COLOURS[cell.getBgColor()];
     return '#000000';

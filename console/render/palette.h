@@ -33,6 +33,19 @@ inline constexpr std::array<Rgb, 16> kClassicPalette = {{
     {0xFF, 0xFF, 0xFF},
 }};
 
+// ANSI numbers its eight colours red-first, the text screen blue-first: the
+// ANSI number of each of the text screen's first eight.
+inline constexpr std::array<int, 8> kAnsiOfVga = {
+    0,  // black
+    4,  // blue
+    2,  // green
+    6,  // cyan
+    1,  // red
+    5,  // magenta
+    3,  // brown: ANSI's yellow, which most palettes draw dark
+    7,  // light grey: ANSI's white
+};
+
 // The entry of the 256-colour table nearest to text-screen colour `color`
 // (0-15). Only the fixed part of the table, 16-255, is chosen from: entries
 // 0-15 are the terminal's theme, which is what we must not depend on.

@@ -14,18 +14,6 @@ namespace poker::render {
 
 namespace {
 
-// ANSI numbers its eight colours red-first, the text screen blue-first.
-constexpr int kAnsiOfVga[8] = {
-    0,  // black
-    4,  // blue
-    2,  // green
-    6,  // cyan
-    1,  // red
-    5,  // magenta
-    3,  // brown: ANSI's yellow, which most palettes draw dark
-    7,  // light grey: ANSI's white
-};
-
 constexpr const char* kHideCursor = "\x1b[?25l";
 constexpr const char* kShowCursor = "\x1b[?25h";
 
